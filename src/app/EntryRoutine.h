@@ -1,0 +1,26 @@
+#pragma once
+// The program's start: the checks made before any window exists, then the main window created
+// hidden, placed from the settings file and shown.
+
+#include <memory>
+
+class frmMainCentr;
+class SingleInstance;
+
+// Required logical resolution of the screen, in dots per inch.
+inline constexpr int RequiredDotsPerInch = 96;
+
+struct EntryResult {
+    // Empty when the program must end (a check failed or the audio library cannot be used).
+    std::unique_ptr<frmMainCentr> window;
+    // Held for the life of the program so that no second copy starts.
+    std::unique_ptr<SingleInstance> instance;
+};
+
+// Places the created window from the settings file (rectangle, then the minimised state and the
+// stored state) and shows it, which activates it for the first time.
+void ShowMainWindow(frmMainCentr& window);
+
+// Runs the checks and the start steps, telling the user of a failed check. The caller runs the
+// event loop when a window came back.
+EntryResult RunEntryRoutine();

@@ -1,0 +1,162 @@
+#include "MainWindowLifecycle.h"
+
+#include "ClickableImage.h"
+#include "GuardedStep.h"
+#include "INI.h"
+#include "LayoutController.h"
+#include "MainLayout.h"
+#include "MainWindowHook.h"
+#include "PictureBox.h"
+#include "ProgramFolder.h"
+#include "SettingsConversion.h"
+#include "SystemMenu.h"
+#include "TiledPicture.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
+#include "frmMainCentr.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+const QString ListSection = QStringLiteral("x_list");
+
+int bandWidthPixels(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    return screenWidth + TwipsToPixels(MainDesign::BandOverhangTwips);
+}
+}  // namespace
+
+bool MainWindowLifecycle::Form_Load() {
+    frmMainCentr& w = window_;
+    RunGuarded([&] {
+        w.hide();
+        w.state.PlaybackStarted = false;
+    });
+    RunGuarded([&] { createFolders(); });
+    RunGuarded([&] { w.systemMenu->AppendProgramCommands(); });
+    RunGuarded([&] { w.hook->Install(); });
+    RunGuarded([&] {
+        w.PicScrolProk->resize(0, w.PicScrolProk->height());
+        w.PicScrolProk->hide();
+    });
+    RunGuarded([&] { w.PicTolBarList->resize(bandWidthPixels(w), w.PicTolBarList->height()); });
+    RunGuarded([&] { w.ResetSpectrumWidths(); });
+    if (!w.CheckAudioLibrary()) {
+        QMessageBox::critical(&w, QString(), QStringLiteral("Инициализация не прошла"));
+        return false;
+    }
+    if (!w.OpenAudioOutput()) {
+        w.Error_(QStringLiteral("Инициализация не прошла 44100"));
+        return false;
+    }
+    RunGuarded([&] { paintBands(); });
+    RunGuarded([&] {
+        w.CreateTabStrip();
+        w.PicTabList->resize(bandWidthPixels(w), w.PicTabList->height());
+    });
+    RunGuarded([&] { w.FillTabsFromSettings(); });
+    RunGuarded([&] { w.SetUpListControl(); });
+    RunGuarded([&] { w.PlaceTabStrip(); });
+    RunGuarded([&] { LoadSettings(); });
+    RunGuarded([&] { w.CreateSkinner(); });
+    RunGuarded([&] { setPointers(); });
+    RunGuarded([&] { w.CreateFolderScanner(); });
+    RunGuarded([&] { printBoardName(); });
+    RunGuarded([&] { w.ConnectRemote(); });
+    return true;
+}
+
+void MainWindowLifecycle::Form_Activate() {
+    RunGuarded([&] { window_.SelActivTab(); });
+    RunGuarded([&] { window_.StartKeyStateTimer(); });
+}
+
+void MainWindowLifecycle::Form_QueryUnload() {
+    closing_ = true;
+    frmMainCentr& w = window_;
+    RunGuarded([&] { w.StopRemote(); });
+    RunGuarded([&] { w.CloseMiniPlayer(); });
+    RunGuarded([&] { w.RemoveTrayIcon(); });
+    RunGuarded([&] { w.hook->Remove(); });
+    RunGuarded([&] { SaveSettings(); });
+}
+
+void MainWindowLifecycle::Form_Unload() {
+    frmMainCentr& w = window_;
+    RunGuarded([&] { w.hide(); });
+    RunGuarded([&] { w.StopScan(); });
+    RunGuarded([&] { w.SavePlayList(); });
+    RunGuarded([&] { w.ReleaseSkinner(); });
+    RunGuarded([&] { w.StopAnalyser(); });
+    RunGuarded([&] { w.ReleaseTabStrip(); });
+    RunGuarded([&] { w.FreeAudioLibrary(); });
+    emit w.Ended();
+}
+
+void MainWindowLifecycle::LoadSettings() {
+    frmMainCentr& w = window_;
+    const QString file = ProgramFolder::SettingsPath();
+    w.LoadEqualizerSettings();
+    w.LoadBalanceSettings();
+    w.LoadVolumeSettings();
+    w.LoadAnalyserSettings();
+    w.LoadBackgroundPicture();
+    w.LoadListLook();
+    const long panelHeight =
+        SettingsConversion::WholeNumber(INI::ReadSetting(file, ListSection, QStringLiteral("PanelInfo"), "0"));
+    if (panelHeight <= 1)
+        w.Layout().ToggleInfoPanel();
+    w.LoadBoldText();
+}
+
+void MainWindowLifecycle::SaveSettings() {
+    frmMainCentr& w = window_;
+    const QString file = ProgramFolder::SettingsPath();
+    w.SaveEqualizerSettings();
+    w.SaveKnobPositions();
+    w.SaveColumnWidths();
+    WindowPlacement::Of(w).Write(file);
+    w.SaveListLook();
+    INI::WriteSetting(file, ListSection, QStringLiteral("PanelInfo"), QString::number(w.PicBootBar->height()));
+}
+
+void MainWindowLifecycle::createFolders() {
+    QDir().mkpath(ProgramFolder::DataFolder());
+    QDir().mkpath(ProgramFolder::PlayListFolder());
+}
+
+// Band backgrounds, the analyser's stretched background, and the information panel placed
+// open, reaching past the right edge (its width is the window's outer width in twips, taken as
+// a pixel count).
+void MainWindowLifecycle::paintBands() {
+    frmMainCentr& w = window_;
+    w.Board->StretchPicture(QImage(QStringLiteral(":/art/board.png")));
+    const int panelWidth = PixelsToTwips(w.frameGeometry().width());
+    w.PicBootBar->setGeometry(MainDesign::InfoPanelLeft, MainDesign::InfoPanelTop, panelWidth,
+                              MainDesign::InfoPanelCreatedHeight);
+    w.PicBootBar->SetTile(QPixmap(QStringLiteral(":/art/info_panel.png")));
+    w.PicTolBarList->SetTile(QPixmap(QStringLiteral(":/art/toolbar.png")));
+    w.PicTabList->SetTile(QPixmap(QStringLiteral(":/art/tab_band.png")));
+    w.update();
+}
+
+void MainWindowLifecycle::setPointers() {
+    const QCursor pointer(Qt::PointingHandCursor);
+    for (int i : {0, 1, 2, 4, 5, 6})
+        if (window_.ImgTolBat[i])
+            window_.ImgTolBat[i]->setCursor(pointer);
+    window_.TreeFormStart->setCursor(pointer);
+    window_.TreeFormStartIco->setCursor(pointer);
+}
+
+void MainWindowLifecycle::printBoardName() {
+    PictureBox* board = window_.Board;
+    board->SetForeColor(QColor(0x51, 0x51, 0x51));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(48);
+    font.setBold(true);
+    board->PrintCentred(QStringLiteral("ZARNO"), font);
+}

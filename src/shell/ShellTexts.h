@@ -1,0 +1,32 @@
+#pragma once
+// Fixed texts of the application shell, shown to the user exactly as they stand.
+
+#include <QString>
+
+namespace ShellTexts {
+
+// Product label with version: tray tooltip and about message (the leading blank belongs to it).
+inline const QString ProductLabel = QStringLiteral(" KEV_ZARNO-v0.5.3 _beta");
+inline const QString WindowTitle = QStringLiteral("Zarno");
+
+inline const QString AlreadyRunning = QStringLiteral("Программа уже запущена!");
+inline QString UnsupportedResolution(int dotsPerInch) {
+    return QStringLiteral("Программа на данный момент не может работать с нестандартным параметром монитора ")
+           + QString::number(dotsPerInch) + QStringLiteral(" !");
+}
+
+// System-menu commands the program adds.
+inline const QString MenuToTaskbar = QStringLiteral("Свернуть на панель задач:Taskbar");
+inline const QString MenuToTray = QStringLiteral("Свернуть в треей");
+inline const QString MenuAbout = QStringLiteral("О программе ...");
+
+inline QString AboutMessage() {
+    return QStringLiteral("Аудио проигрыватель") + ProductLabel + QStringLiteral("\nПоддержка форматов\n")
+           + QStringLiteral("flac,mo3,xm,mod,s3m,it,mtm,umx,mp3,mp2,mp1,ogg,wav,aif,ape,wma  ");
+}
+
+inline const QString InfoPanelTooltip = QStringLiteral("Панель информации");
+inline const QString HelpTooltip = QStringLiteral("Справка");
+inline const QString HelpCaption = QStringLiteral("Справка");
+
+}  // namespace ShellTexts

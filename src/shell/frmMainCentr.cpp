@@ -1,0 +1,176 @@
+#include "frmMainCentr.h"
+
+#include "AboutForm.h"
+#include "ClickableImage.h"
+#include "LayoutController.h"
+#include "MainLayout.h"
+#include "MainWindowHook.h"
+#include "MainWindowLifecycle.h"
+#include "PictureBox.h"
+#include "ShellTexts.h"
+#include "SystemCommand.h"
+#include "SystemMenu.h"
+#include "TiledPicture.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QShortcut>
+#include <QWindow>
+
+using namespace MainDesign;
+
+namespace {
+// Where the toolbar sits inside the tab band, and the size of its picture buttons.
+constexpr int ToolbarTop = 24, ToolbarHeight = 28, ToolButtonSize = 24, ToolButtonTop = 2;
+// The list's background until it draws its own look.
+const QColor ListBackground(0x4F, 0x4D, 0x46);
+
+ClickableImage* makeToolButton(QWidget* parent, const QString& picture, const QString& tooltip, int left) {
+    auto* button = new ClickableImage(parent);
+    button->setPixmap(QPixmap(picture));
+    button->setToolTip(tooltip);
+    button->setGeometry(left, ToolButtonTop, ToolButtonSize, ToolButtonSize);
+    return button;
+}
+}  // namespace
+
+frmMainCentr::frmMainCentr(QWidget* parent)
+    : QWidget(parent),
+      layout_(std::make_unique<LayoutController>(*this)),
+      lifecycle_(std::make_unique<MainWindowLifecycle>(*this)) {
+    setWindowTitle(ShellTexts::WindowTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/art/zarno.png")));
+    createControls();
+    systemMenu = new SystemMenu(this);
+    hook = new MainWindowHook(*this);
+    auto* menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);
+    connect(menuKey, &QShortcut::activated, this, &frmMainCentr::ShowSystemMenu);
+}
+
+frmMainCentr::~frmMainCentr() = default;
+
+void frmMainCentr::createControls() {
+    Board = new PictureBox(this);
+    Board->setObjectName(QStringLiteral("Board"));
+    Board->setGeometry(BoardLeft, BoardTop, 658, BoardHeight);
+
+    PicProcrutka = new QWidget(this);
+    PicProcrutka->setObjectName(QStringLiteral("PicProcrutka"));
+    PicProcrutka->setAutoFillBackground(true);
+    PicProcrutka->setPalette(QPalette(QColor(0x70, 0x77, 0x6F)));
+    PicProcrutka->setGeometry(SeekBarLeft, SeekBarTop, 442, SeekBarHeight);
+    PicScrolProk = new QWidget(PicProcrutka);
+    PicScrolProk->setAutoFillBackground(true);
+    PicScrolProk->setPalette(QPalette(QColor(0xC8, 0xD2, 0xC0)));
+    PicScrolProk->setGeometry(0, 0, 0, SeekBarHeight);
+
+    Line1 = new QFrame(this);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setGeometry(SeekBarLeft, Line1Top, 411, 1);
+
+    PictureRith = new QLabel(this);
+    PictureRith->setPixmap(QPixmap(QStringLiteral(":/art/decoration.png")));
+    PictureRith->setGeometry(700 - DecorationWidth, 0, DecorationWidth, DecorationHeight);
+
+    PicTabList = new TiledPicture(this);
+    PicTabList->setGeometry(TabBandLeft, TabBandTop, 700, TabBandHeight);
+    PicTolBarList = new TiledPicture(PicTabList);
+    PicTolBarList->setGeometry(0, ToolbarTop, 700, ToolbarHeight);
+    ImgTolBat[0] = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_info.png"), ShellTexts::InfoPanelTooltip, 8);
+    ImgTolBat[6] = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_help.png"), ShellTexts::HelpTooltip, 640);
+    TreeFormStart = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_taskbar.png"), ShellTexts::MenuToTaskbar, 600);
+    TreeFormStartIco = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_tray.png"),
+                                      QStringLiteral("Свернуть в трей :system tray"), 570);
+    connect(ImgTolBat[0], &ClickableImage::Click, this, [this] { layout_->ToggleInfoPanel(); });
+    connect(ImgTolBat[6], &ClickableImage::Click, this, &frmMainCentr::ShowHelp);
+    connect(TreeFormStart, &ClickableImage::Click, this, &frmMainCentr::TreeFormStart_Click);
+    connect(TreeFormStartIco, &ClickableImage::Click, this, &frmMainCentr::TreeFormStartIco_Click);
+
+    PicBootBar = new TiledPicture(this);
+    PicBootBar->setGeometry(InfoPanelLeft, InfoPanelTop, 700, InfoPanelCreatedHeight);
+
+    ucHyperListNG1 = new QWidget(this);
+    ucHyperListNG1->setObjectName(QStringLiteral("ucHyperListNG1"));
+    ucHyperListNG1->setFocusPolicy(Qt::StrongFocus);
+    ucHyperListNG1->setAutoFillBackground(true);
+    ucHyperListNG1->setPalette(QPalette(ListBackground));
+    ucHyperListNG1->setGeometry(1, InfoPanelTop + InfoPanelCreatedHeight, 699, 165);
+}
+
+void frmMainCentr::Error_(const QString& text) {
+    QMessageBox::warning(this, QStringLiteral("Error"),
+                         text + QStringLiteral("\n\nerror code: ") + QString::number(AudioErrorCode()));
+}
+
+void frmMainCentr::ShowAboutMessage() {
+    QMessageBox::information(this, ShellTexts::WindowTitle, ShellTexts::AboutMessage());
+}
+
+void frmMainCentr::ShowHelp() {
+    AboutForm help(this);
+    help.exec();
+}
+
+void frmMainCentr::ShowSystemMenu() { systemMenu->ShowAt(mapToGlobal(QPoint(0, 0))); }
+
+// The window's own handling of the system commands the hook lets through.
+void frmMainCentr::handleSystemCommand(int command) {
+    QWindow* native = windowHandle();
+    switch (command) {
+    case SystemCommand::Restore: setWindowState(Qt::WindowNoState); break;
+    case SystemCommand::Minimize: setWindowState(windowState() | Qt::WindowMinimized); break;
+    case SystemCommand::Maximize: setWindowState(Qt::WindowMaximized); break;
+    case SystemCommand::Close: close(); break;
+    case SystemCommand::Move:
+        if (native) native->startSystemMove();
+        break;
+    case SystemCommand::Size:
+        if (native) native->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        break;
+    default: break;
+    }
+}
+
+bool frmMainCentr::event(QEvent* event) {
+    if (event->type() == SystemCommandEvent::EventType()) {
+        handleSystemCommand(static_cast<SystemCommandEvent*>(event)->Command());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void frmMainCentr::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !lifecycle_->Closing())
+        lifecycle_->Form_Activate();
+}
+
+void frmMainCentr::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (lifecycle_->Closing())
+        return;
+    lifecycle_->Form_QueryUnload();
+    lifecycle_->Form_Unload();
+}
+
+// A right click on the window's own background (the top band) opens the system menu.
+void frmMainCentr::contextMenuEvent(QContextMenuEvent* event) { systemMenu->ShowAt(event->globalPos()); }
+
+void frmMainCentr::paintEvent(QPaintEvent* event) {
+    static const QPixmap background(QStringLiteral(":/art/top_band.png"));
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    if (background.isNull())
+        painter.fillRect(rect(), palette().window());
+    else
+        painter.drawTiledPixmap(rect(), background);
+}
+
+void frmMainCentr::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layout_->Form_Resize();
+}

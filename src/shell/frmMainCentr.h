@@ -1,0 +1,121 @@
+#pragma once
+// The main window. It is a host: it owns the shared state, the child controls and one controller
+// per concern, and passes the window system's events to them. Operations one concern asks of
+// another go through the methods of this class.
+
+#include "MainWindowState.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class ClickableImage;
+class LayoutController;
+class MainWindowHook;
+class MainWindowLifecycle;
+class PictureBox;
+class QFrame;
+class QLabel;
+class SystemMenu;
+class TiledPicture;
+
+class frmMainCentr : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the controls at their design geometry and runs window creation (Form_Load); the
+    // window stays hidden until the entry routine shows it.
+    explicit frmMainCentr(QWidget* parent = nullptr);
+    ~frmMainCentr() override;
+
+    MainWindowState state;
+
+    // Controls, under their design names.
+    PictureBox* Board = nullptr;               // analyser board in the top band
+    QWidget* PicProcrutka = nullptr;           // seek bar track
+    QWidget* PicScrolProk = nullptr;           // the seek bar's filled part
+    QLabel* PictureRith = nullptr;             // decoration at the right edge of the top band
+    QFrame* Line1 = nullptr;                   // decoration line under the seek bar
+    TiledPicture* PicTabList = nullptr;        // tab band: tab strip and toolbar
+    TiledPicture* PicTolBarList = nullptr;     // toolbar inside the tab band
+    std::array<ClickableImage*, 7> ImgTolBat{};  // toolbar buttons; 0 panel toggle, 6 help
+    ClickableImage* TreeFormStart = nullptr;     // to the taskbar mini-player
+    ClickableImage* TreeFormStartIco = nullptr;  // to the tray
+    TiledPicture* PicBootBar = nullptr;        // track information panel
+    QWidget* ucHyperListNG1 = nullptr;         // the playlist area
+    SystemMenu* systemMenu = nullptr;
+    MainWindowHook* hook = nullptr;
+
+    LayoutController& Layout() { return *layout_; }
+    MainWindowLifecycle& Lifecycle() { return *lifecycle_; }
+
+    // Shows the warning titled "Error" with `text` and the audio library's last error code.
+    void Error_(const QString& text);
+    // Shows the about message of the system menu.
+    void ShowAboutMessage();
+    // Opens the help window modally (toolbar button 6).
+    void ShowHelp();
+    // Opens the system menu below the window's top left corner.
+    void ShowSystemMenu();
+
+    // Operations other concerns provide. Each does nothing until its concern is built into the
+    // window; the start-up and shut-down sequences already call them in their places.
+    bool CheckAudioLibrary() { return true; }  // the loaded library is of the generation required
+    bool OpenAudioOutput() { return true; }    // the default device opened at 44100 Hz
+    int AudioErrorCode() const { return 0; }   // the audio library's last error code
+    void FreeAudioLibrary() {}
+    void CreateTabStrip() {}
+    void FillTabsFromSettings() {}
+    void PlaceTabStrip() {}
+    void TabStripResize(int /*width*/) {}
+    void ReleaseTabStrip() {}
+    void SelActivTab() {}
+    void SavePlayList() {}
+    void SetUpListControl() {}
+    void RefreshListShowingCurrent() {}
+    void ShowTrackInfo() {}
+    void ResetSpectrumWidths() {}
+    void StopAnalyser() {}
+    void CreateSkinner() {}
+    void ReleaseSkinner() {}
+    void CreateFolderScanner() {}
+    void StopScan() {}
+    void ConnectRemote() {}
+    void StopRemote() {}
+    void StartKeyStateTimer() {}
+    void CloseMiniPlayer() {}
+    void RemoveTrayIcon() {}
+    void OnTaskbarCreated() {}
+    void TreeFormStart_Click() {}     // switch to the taskbar mini-player
+    void TreeFormStartIco_Click() {}  // minimise to the tray
+    // Settings of other concerns, read and written in their places of the settings order.
+    void LoadEqualizerSettings() {}
+    void LoadBalanceSettings() {}
+    void LoadVolumeSettings() {}
+    void LoadAnalyserSettings() {}
+    void LoadBackgroundPicture() {}
+    void LoadListLook() {}  // zebra or picture, and the zebra colours
+    void LoadBoldText() {}
+    void SaveEqualizerSettings() {}
+    void SaveKnobPositions() {}
+    void SaveColumnWidths() {}
+    void SaveListLook() {}  // zebra flag, zebra colours, text and background colours
+
+signals:
+    // The close has finished: the program is to end now.
+    void Ended();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControls();
+    void handleSystemCommand(int command);
+
+    std::unique_ptr<LayoutController> layout_;
+    std::unique_ptr<MainWindowLifecycle> lifecycle_;
+};

@@ -1,0 +1,282 @@
+// The main window in a temporary program folder, on the offscreen platform: creation, settings
+// read and written at start and close, the layout, the information panel, the hook and the
+// system menu, the help window.
+
+#include "AboutForm.h"
+#include "ClickableImage.h"
+#include "EntryRoutine.h"
+#include "INI.h"
+#include "LayoutController.h"
+#include "MainWindowLifecycle.h"
+#include "ModalAnswer.h"
+#include "PictureBox.h"
+#include "ShellTexts.h"
+#include "SystemCommand.h"
+#include "SystemMenu.h"
+#include "TempProgramFolder.h"
+#include "TiledPicture.h"
+#include "frmMainCentr.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString Geometry = QStringLiteral("ColumnWidth");
+
+void writeSettings(const QByteArray& content) {
+    QDir().mkpath(ProgramFolder::DataFolder());
+    QFile file(ProgramFolder::SettingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QString setting(const QString& section, const QString& key) {
+    return INI::ReadSetting(ProgramFolder::SettingsPath(), section, key, QStringLiteral("<absent>"));
+}
+
+// A main window created as at start: built, Form_Load run, placed from the settings, shown.
+std::unique_ptr<frmMainCentr> startWindow() {
+    auto window = std::make_unique<frmMainCentr>();
+    if (!window->Lifecycle().Form_Load())
+        return nullptr;
+    ShowMainWindow(*window);
+    return window;
+}
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesFoldersAndWritesSettingsAtClose();
+    void badSettingsStartWithDefaults_data();
+    void badSettingsStartWithDefaults();
+    void geometryIsKeptOnlyInTheNormalState_data();
+    void geometryIsKeptOnlyInTheNormalState();
+    void windowCannotBeMadeSmallerThanTheMinimum();
+    void bandsFollowTheWindowWidth();
+    void infoPanelTogglePushesTheListDown();
+    void systemMenuHasTheProgramCommandsAfterTheSystemOnes();
+    void aboutCommandGoesThroughTheHookUntilClose();
+    void errorMessageCarriesTheAudioErrorCode();
+    void closeRunsOnce();
+    void helpWindowShowsTheReadme();
+};
+
+void TestMainWindow::firstStartCreatesFoldersAndWritesSettingsAtClose() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Zarno"));
+    QVERIFY(QDir(ProgramFolder::PlayListFolder()).exists());
+    QVERIFY2(!QFile::exists(ProgramFolder::SettingsPath()), "nothing is written before the close");
+    QCOMPARE(window->PicBootBar->height(), 0);
+    QCOMPARE(window->ucHyperListNG1->y(), 219);
+    QCOMPARE(window->windowState(), Qt::WindowNoState);
+    // The stored default of 9950 x 8200 twips is below the minimum size.
+    QCOMPARE(window->frameGeometry().topLeft(), QPoint(33, 33));
+    QCOMPARE(window->size(), QSize(680, 600));
+
+    window->close();
+    QCOMPARE(setting(Geometry, "4"), QStringLiteral("0"));
+    QCOMPARE(setting(Geometry, "5"), QStringLiteral("495"));
+    QCOMPARE(setting(Geometry, "7"), QString::number(window->frameGeometry().width() * 15));
+    QCOMPARE(setting(Geometry, "8"), QString::number(window->frameGeometry().height() * 15));
+    QCOMPARE(setting("x_list", "PanelInfo"), QStringLiteral("0"));
+    QCOMPARE(setting(Geometry, "04"), QStringLiteral("<absent>"));
+}
+
+// A value that should be a number and is not ends the settings-load step: the panel keeps its
+// design state (open, 216 high). Unreadable files behave like absent ones.
+void TestMainWindow::badSettingsStartWithDefaults_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("panelHeight");
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("stored open") << QByteArray("[x_list]\r\nPanelInfo=219\r\n") << 216;
+    QTest::newRow("not a number") << QByteArray("[x_list]\r\nPanelInfo=abc\r\n") << 216;
+    QTest::newRow("empty value") << QByteArray("[x_list]\r\nPanelInfo=\r\n") << 216;
+    QTest::newRow("no sections") << QByteArray("PanelInfo=219\r\n") << 0;
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[\x01]=\x80\n\x00", 10) << 0;
+    QTest::newRow("overlong line before the key")
+        << QByteArray(200000, 'x') + "\n[x_list]\nPanelInfo=219\n" << 216;
+    QTest::newRow("garbage geometry")
+        << QByteArray("[ColumnWidth]\n4=max\n5=left\n7=wide\n8=\xff\xfe\n") << 0;
+}
+
+void TestMainWindow::badSettingsStartWithDefaults() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, panelHeight);
+    TempProgramFolder folder;
+    writeSettings(content);
+    auto window = startWindow();
+    QVERIFY(window);
+    QCOMPARE(window->PicBootBar->height(), panelHeight);
+    QCOMPARE(window->ucHyperListNG1->y(), 219 + panelHeight);
+    QCOMPARE(window->windowState(), Qt::WindowNoState);
+    QCOMPARE(window->frameGeometry().topLeft(), QPoint(33, 33));
+}
+
+void TestMainWindow::geometryIsKeptOnlyInTheNormalState_data() {
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::addColumn<QString>("storedState");
+    QTest::addColumn<bool>("rectangleRewritten");
+    QTest::newRow("normal") << Qt::WindowNoState << "0" << true;
+    QTest::newRow("minimised") << Qt::WindowMinimized << "1" << false;
+    QTest::newRow("maximised") << Qt::WindowMaximized << "2" << false;
+}
+
+void TestMainWindow::geometryIsKeptOnlyInTheNormalState() {
+    QFETCH(Qt::WindowState, state);
+    QFETCH(QString, storedState);
+    QFETCH(bool, rectangleRewritten);
+    TempProgramFolder folder;
+    writeSettings("[ColumnWidth]\r\n5=1500\r\n6=1200\r\n7=12000\r\n8=9750\r\n");
+    auto window = startWindow();
+    QVERIFY(window);
+    QCOMPARE(window->frameGeometry(), QRect(100, 80, 800, 650));
+    window->move(200, 150);
+    window->setWindowState(state);
+    window->close();
+    QCOMPARE(setting(Geometry, "4"), storedState);
+    QCOMPARE(setting(Geometry, "5"), rectangleRewritten ? QStringLiteral("3000") : QStringLiteral("1500"));
+    QCOMPARE(setting(Geometry, "6"), rectangleRewritten ? QStringLiteral("2250") : QStringLiteral("1200"));
+    QCOMPARE(setting(Geometry, "7"), QStringLiteral("12000"));
+    QCOMPARE(setting(Geometry, "8"), QStringLiteral("9750"));
+}
+
+void TestMainWindow::windowCannotBeMadeSmallerThanTheMinimum() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    window->resize(300, 200);
+    QCOMPARE(window->size(), QSize(680, 600));
+}
+
+void TestMainWindow::bandsFollowTheWindowWidth() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    window->resize(1000, 700);
+    QCOMPARE(window->PicProcrutka->width(), 742);
+    QCOMPARE(window->Board->width(), 958);
+    QCOMPARE(window->PictureRith->x(), 970);
+    QCOMPARE(window->ImgTolBat[6]->x(), (window->frameGeometry().width() * 15 - 420) / 15);
+    QCOMPARE(window->ucHyperListNG1->geometry(), QRect(1, 219, 999, 481));
+    window->resize(700, 600);
+    QCOMPARE(window->PicProcrutka->width(), 442);
+    QCOMPARE(window->Board->width(), 658);
+    QCOMPARE(window->ucHyperListNG1->geometry(), QRect(1, 219, 699, 381));
+    // The bands are wider than any window on this screen, so growing never uncovers them.
+    QVERIFY(window->PicTabList->width() > window->screen()->geometry().width());
+}
+
+void TestMainWindow::infoPanelTogglePushesTheListDown() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    window->resize(700, 600);
+    const QRect closed = window->ucHyperListNG1->geometry();
+    emit window->ImgTolBat[0]->Click();
+    QCOMPARE(window->PicBootBar->height(), 219);
+    const QRect opened = window->ucHyperListNG1->geometry();
+    QCOMPARE(opened.top() - closed.top(), 219);
+    QCOMPARE(closed.height() - opened.height(), 219);
+    QVERIFY(window->ucHyperListNG1->hasFocus() || !window->isActiveWindow());
+    window->Layout().ToggleInfoPanel();
+    QCOMPARE(window->PicBootBar->height(), 0);
+    QCOMPARE(window->ucHyperListNG1->geometry(), closed);
+
+    window->Layout().ToggleInfoPanel();
+    window->close();
+    QCOMPARE(setting("x_list", "PanelInfo"), QStringLiteral("219"));
+}
+
+void TestMainWindow::systemMenuHasTheProgramCommandsAfterTheSystemOnes() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    const QList<QAction*> actions = window->systemMenu->actions();
+    QVERIFY(actions.size() > 5);
+    const QList<QAction*> added = actions.mid(actions.size() - 5);
+    QVERIFY(added[0]->isSeparator());
+    QCOMPARE(added[1]->text(), QStringLiteral("Свернуть на панель задач:Taskbar"));
+    QCOMPARE(added[2]->text(), QStringLiteral("Свернуть в треей"));
+    QVERIFY(added[3]->isSeparator());
+    QCOMPARE(added[4]->text(), QStringLiteral("О программе ..."));
+    QCOMPARE(actions.first()->text(), QStringLiteral("Восстановить"));
+}
+
+void TestMainWindow::aboutCommandGoesThroughTheHookUntilClose() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    QString shown;
+    {
+        ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
+            shown = box->text();
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            box->accept();
+        });
+        window->systemMenu->actions().last()->trigger();
+        QVERIFY(answer.seen());
+    }
+    QCOMPARE(shown, QStringLiteral("Аудио проигрыватель KEV_ZARNO-v0.5.3 _beta\nПоддержка форматов\n"
+                                   "flac,mo3,xm,mod,s3m,it,mtm,umx,mp3,mp2,mp1,ogg,wav,aif,ape,wma  "));
+
+    window->Lifecycle().Form_QueryUnload();
+    ModalAnswer<QMessageBox> late([](QMessageBox* box) { box->accept(); });
+    SystemCommandEvent about(SystemCommand::About);
+    QCoreApplication::sendEvent(window.get(), &about);
+    QTest::qWait(50);
+    QVERIFY2(!late.seen(), "the hook is gone after the first part of the close");
+}
+
+void TestMainWindow::errorMessageCarriesTheAudioErrorCode() {
+    TempProgramFolder folder;
+    frmMainCentr window;
+    ModalAnswer<QMessageBox> answer([](QMessageBox* box) {
+        QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->text(), QStringLiteral("Инициализация не прошла 44100\n\nerror code: 0"));
+        box->accept();
+    });
+    window.Error_(QStringLiteral("Инициализация не прошла 44100"));
+    QVERIFY(answer.seen());
+}
+
+void TestMainWindow::closeRunsOnce() {
+    TempProgramFolder folder;
+    auto window = startWindow();
+    QVERIFY(window);
+    window->close();
+    QVERIFY(QFile::remove(ProgramFolder::SettingsPath()));
+    window->show();
+    window->close();
+    QVERIFY2(!QFile::exists(ProgramFolder::SettingsPath()), "a second close saved again");
+}
+
+void TestMainWindow::helpWindowShowsTheReadme() {
+    TempProgramFolder folder;
+    frmMainCentr window;
+    {
+        AboutForm help(&window);
+        QCOMPARE(help.windowTitle(), QStringLiteral("Справка"));
+        QCOMPARE(help.Text1->toPlainText(), QString());
+    }
+    QFile readme(ProgramFolder::ReadmePath());
+    QVERIFY(readme.open(QIODevice::WriteOnly));
+    readme.write("Справка по программе\nВторая строка\n");
+    readme.close();
+    AboutForm help(&window);
+    QCOMPARE(help.Text1->toPlainText(), QStringLiteral("Справка по программе\nВторая строка\n"));
+    help.resize(600, 500);
+    help.show();
+    const QSize outer = help.frameGeometry().size();
+    QCOMPARE(help.Text1->geometry(), QRect(2, 2, (outer.width() * 15 - 140) / 15, (outer.height() * 15 - 470) / 15));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

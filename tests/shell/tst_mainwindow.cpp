@@ -27,12 +27,6 @@
 namespace {
 const QString Geometry = QStringLiteral("ColumnWidth");
 
-void writeSettings(const QByteArray& content) {
-    QDir().mkpath(ProgramFolder::DataFolder());
-    QFile file(ProgramFolder::SettingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 QString setting(const QString& section, const QString& key) {
     return INI::ReadSetting(ProgramFolder::SettingsPath(), section, key, QStringLiteral("<absent>"));
@@ -110,7 +104,7 @@ void TestMainWindow::badSettingsStartWithDefaults() {
     QFETCH(QByteArray, content);
     QFETCH(int, panelHeight);
     TempProgramFolder folder;
-    writeSettings(content);
+    QVERIFY(TempProgramFolder::WriteSettings(content));
     auto window = startWindow();
     QVERIFY(window);
     QCOMPARE(window->PicBootBar->height(), panelHeight);
@@ -133,7 +127,7 @@ void TestMainWindow::geometryIsKeptOnlyInTheNormalState() {
     QFETCH(QString, storedState);
     QFETCH(bool, rectangleRewritten);
     TempProgramFolder folder;
-    writeSettings("[ColumnWidth]\r\n5=1500\r\n6=1200\r\n7=12000\r\n8=9750\r\n");
+    QVERIFY(TempProgramFolder::WriteSettings("[ColumnWidth]\r\n5=1500\r\n6=1200\r\n7=12000\r\n8=9750\r\n"));
     auto window = startWindow();
     QVERIFY(window);
     QCOMPARE(window->frameGeometry(), QRect(100, 80, 800, 650));

@@ -4,6 +4,7 @@
 
 #include "ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,6 +19,13 @@ public:
     static QByteArray SettingsBytes() {
         QFile file(ProgramFolder::SettingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Writes the settings file with exactly these bytes (the Data folder is created first).
+    static bool WriteSettings(const QByteArray& content) {
+        QDir().mkpath(ProgramFolder::DataFolder());
+        QFile file(ProgramFolder::SettingsPath());
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
 private:

@@ -1,0 +1,65 @@
+#pragma once
+// A private X desktop for end-to-end tests: an Xvfb server on a display number it picks itself
+// (so parallel runs never collide) with openbox managing its windows, and the command-line X
+// tools (xdotool, wmctrl, xprop) a test uses to look at and act on windows the way a user would.
+// Every process it starts is killed by the kernel if the test process dies, so a crashed or
+// timed-out test leaves no server behind.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DesktopSession {
+public:
+    DesktopSession() = default;
+    // Stops openbox and the X server.
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Name of the first tool the session needs that is not installed; empty when all are.
+    static QString MissingTool();
+
+    // Starts the X server and the window manager, waiting until both answer; false with `error`
+    // filled when either does not come up in time.
+    bool Start(QString* error);
+
+    // The environment a program needs to show its windows on this desktop, with Qt's platform
+    // choice left to the program.
+    QProcessEnvironment ProgramEnvironment() const;
+
+    // Prepares `process` so the kernel kills it when the test process dies.
+    static void TieToTestProcess(QProcess& process);
+
+    // Ids of the visible top-level windows of process `pid` whose title is exactly `title`.
+    QStringList VisibleWindows(qint64 pid, const QString& title) const;
+
+    // The window's _NET_WM_WINDOW_TYPE as xprop prints it, e.g. "_NET_WM_WINDOW_TYPE_DIALOG".
+    QString WindowType(const QString& window) const;
+
+    // Asks the window manager to close the window, as its close button does (WM_DELETE_WINDOW).
+    bool Close(const QString& window) const;
+
+    // Sends a key, named as xdotool names keys, to the window. There is no result to check:
+    // a key that closes the window makes the tool fail on the release that follows.
+    void PressKey(const QString& window, const QString& key) const;
+
+private:
+    // What an X tool printed, and whether it ran to a successful end.
+    struct ToolRun {
+        bool succeeded = false;
+        QString output;
+        QString errors;
+    };
+    // Runs an X tool on this display.
+    ToolRun runTool(const QString& tool, const QStringList& arguments) const;
+    bool startServer(QString* error);
+    bool startWindowManager(QString* error);
+
+    QString display_;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> windowManager_;
+};

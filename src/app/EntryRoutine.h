@@ -2,10 +2,10 @@
 // The program's start: the checks made before any window exists, then the main window created
 // hidden, placed from the settings file and shown.
 
-#include <memory>
+#include "SingleInstance.h"
+#include "frmMainCentr.h"
 
-class frmMainCentr;
-class SingleInstance;
+#include <memory>
 
 // Required logical resolution of the screen, in dots per inch.
 inline constexpr int RequiredDotsPerInch = 96;

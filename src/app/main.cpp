@@ -1,6 +1,4 @@
 #include "EntryRoutine.h"
-#include "SingleInstance.h"
-#include "frmMainCentr.h"
 
 #include <QApplication>
 

@@ -1,0 +1,50 @@
+// The entry routine on a screen of 120 logical dots per inch with Qt's scaling switched off: the
+// program refuses to start before it creates anything.
+
+#include "EntryRoutine.h"
+#include "ModalAnswer.h"
+#include "TempProgramFolder.h"
+#include "frmMainCentr.h"
+
+#include <QMessageBox>
+#include <QTemporaryFile>
+#include <QtTest>
+
+class TestEntryResolution : public QObject {
+    Q_OBJECT
+private slots:
+    void unsupportedResolutionIsRefused();
+};
+
+void TestEntryResolution::unsupportedResolutionIsRefused() {
+    QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()), 120);
+    TempProgramFolder folder;
+    QString shown;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
+        shown = box->text();
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+        box->accept();
+    });
+    const EntryResult refused = RunEntryRoutine();
+    QVERIFY(answer.seen());
+    QCOMPARE(shown, QStringLiteral("Программа на данный момент не может работать с нестандартным параметром монитора 120 !"));
+    QVERIFY(!refused.window);
+    QVERIFY2(!QDir(ProgramFolder::DataFolder()).exists(), "nothing is created before the checks pass");
+}
+
+// The offscreen platform reads its screens from a file named in the platform argument.
+int main(int argc, char* argv[]) {
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                     "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    TestEntryResolution test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_entry_resolution.moc"

@@ -140,7 +140,7 @@ void MainWindowLifecycle::paintBands() {
     w.PicBootBar->SetTile(QPixmap(QStringLiteral(":/art/info_panel.png")));
     w.PicTolBarList->SetTile(QPixmap(QStringLiteral(":/art/toolbar.png")));
     w.PicTabList->SetTile(QPixmap(QStringLiteral(":/art/tab_band.png")));
-    w.update();
+    w.SetBackground(QPixmap(QStringLiteral(":/art/top_band.png")));
 }
 
 void MainWindowLifecycle::setPointers() {

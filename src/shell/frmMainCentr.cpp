@@ -115,6 +115,11 @@ void frmMainCentr::ShowHelp() {
     help.exec();
 }
 
+void frmMainCentr::SetBackground(const QPixmap& tile) {
+    background_ = tile;
+    update();
+}
+
 void frmMainCentr::ShowSystemMenu() { systemMenu->ShowAt(mapToGlobal(QPoint(0, 0))); }
 
 // The window's own handling of the system commands the hook lets through.
@@ -160,14 +165,11 @@ void frmMainCentr::closeEvent(QCloseEvent* event) {
 // A right click on the window's own background (the top band) opens the system menu.
 void frmMainCentr::contextMenuEvent(QContextMenuEvent* event) { systemMenu->ShowAt(event->globalPos()); }
 
+// The window's own background: the top band's picture tiled across the whole window.
 void frmMainCentr::paintEvent(QPaintEvent* event) {
-    static const QPixmap background(QStringLiteral(":/art/top_band.png"));
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    if (background.isNull())
-        painter.fillRect(rect(), palette().window());
-    else
-        painter.drawTiledPixmap(rect(), background);
+    painter.drawTiledPixmap(rect(), background_);
 }
 
 void frmMainCentr::resizeEvent(QResizeEvent* event) {

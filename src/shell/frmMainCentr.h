@@ -5,6 +5,7 @@
 
 #include "MainWindowState.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -56,6 +57,8 @@ public:
     void ShowHelp();
     // Opens the system menu below the window's top left corner.
     void ShowSystemMenu();
+    // The picture tiled across the window's own background.
+    void SetBackground(const QPixmap& tile);
 
     // Operations other concerns provide. Each does nothing until its concern is built into the
     // window; the start-up and shut-down sequences already call them in their places.
@@ -116,6 +119,7 @@ private:
     void createControls();
     void handleSystemCommand(int command);
 
+    QPixmap background_;
     std::unique_ptr<LayoutController> layout_;
     std::unique_ptr<MainWindowLifecycle> lifecycle_;
 };

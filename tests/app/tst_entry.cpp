@@ -1,7 +1,6 @@
 // The entry routine in-process, on the offscreen platform, in a temporary program folder.
 
-#include "EntryRoutine.h"
-#include "ModalAnswer.h"
+#include "EntryRefusal.h"
 #include "SingleInstance.h"
 #include "TempProgramFolder.h"
 #include "frmMainCentr.h"
@@ -26,16 +25,11 @@ void TestEntry::secondCopyIsRefusedAndLeavesTheSettingsAlone() {
     SingleInstance running(ProgramFolder::DataFolder());
     QVERIFY(running.IsFirst());
 
-    QString shown;
-    ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
-        shown = box->text();
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        box->accept();
-    });
-    const EntryResult refused = RunEntryRoutine();
-    QVERIFY(answer.seen());
-    QCOMPARE(shown, QStringLiteral("Программа уже запущена!"));
-    QVERIFY(!refused.window);
+    const EntryRefusal refusal = RunEntryExpectingRefusal();
+    QVERIFY(refusal.messageShown);
+    QCOMPARE(refusal.message, QStringLiteral("Программа уже запущена!"));
+    QCOMPARE(refusal.buttons, QMessageBox::Ok);
+    QVERIFY(!refusal.windowCreated);
     QCOMPARE(TempProgramFolder::SettingsBytes(), settings);
 }
 

@@ -1,12 +1,10 @@
 // The entry routine on a screen of 120 logical dots per inch with Qt's scaling switched off: the
 // program refuses to start before it creates anything.
 
-#include "EntryRoutine.h"
-#include "ModalAnswer.h"
+#include "EntryRefusal.h"
 #include "TempProgramFolder.h"
 #include "frmMainCentr.h"
 
-#include <QMessageBox>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -19,16 +17,12 @@ private slots:
 void TestEntryResolution::unsupportedResolutionIsRefused() {
     QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()), 120);
     TempProgramFolder folder;
-    QString shown;
-    ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
-        shown = box->text();
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        box->accept();
-    });
-    const EntryResult refused = RunEntryRoutine();
-    QVERIFY(answer.seen());
-    QCOMPARE(shown, QStringLiteral("Программа на данный момент не может работать с нестандартным параметром монитора 120 !"));
-    QVERIFY(!refused.window);
+    const EntryRefusal refusal = RunEntryExpectingRefusal();
+    QVERIFY(refusal.messageShown);
+    QCOMPARE(refusal.message,
+             QStringLiteral("Программа на данный момент не может работать с нестандартным параметром монитора 120 !"));
+    QCOMPARE(refusal.buttons, QMessageBox::Ok);
+    QVERIFY(!refusal.windowCreated);
     QVERIFY2(!QDir(ProgramFolder::DataFolder()).exists(), "nothing is created before the checks pass");
 }
 

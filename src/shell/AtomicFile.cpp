@@ -25,6 +25,10 @@ bool Replace(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(content) != content.size()) return false;
+    // The write only fills Qt's buffer; a full disk shows when the buffer goes to the file. Qt
+    // 6.4's commit() renames the temporary file even when that failed, which would put a cut
+    // file in place of the old one, so the buffer is flushed and checked first.
+    if (!file.flush()) return false;
     return file.commit();
 }
 

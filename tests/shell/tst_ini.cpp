@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 #include "AtomicFile.h"
 #include "INI.h"
@@ -381,6 +383,28 @@ private slots:
     void replaceRefusesMissingFolder() {
         checkRefused(dir->filePath("Data/target"), NoFile);
         QVERIFY(!QFileInfo::exists(dir->filePath("Data")));
+    }
+
+    // A disk that fills up while the new content is written: the process may write no more
+    // than a few bytes into any file, as on a full disk.
+    void replaceFailingMidWriteKeepsOldContent() {
+        const QString target = dir->filePath("target");
+        writeFile(target, "old");
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = previous;
+        tiny.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &previous);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        const QStringList before = entries(dir->path());
+        QVERIFY(!AtomicFile::Replace(target, QByteArray(4096, 'n')));
+        INI::WriteSetting(target, "fv", "v", QString(300, u'9'));
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(entries(dir->path()), before);
     }
 
     void replaceRefusesReadOnlyFolder() {

@@ -1,6 +1,6 @@
 // Draws the program's own pictures (band backgrounds, the analyser board, the decoration strip,
-// toolbar buttons and the window icon) into the folder given as the only argument. The pictures
-// are committed; run the "artwork" target after changing this file.
+// toolbar buttons, the playlist's row images and the window icon) into the folder given as the
+// only argument. The pictures are committed; run the "artwork" target after changing this file.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -99,6 +99,35 @@ QImage trayButton() {
     });
 }
 
+// Row image 0 of the playlist: a quiet note mark on a transparent 16-pixel square.
+QImage ordinaryRow() {
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8A, 0x90, 0x88));
+    p.drawEllipse(QPointF(6.5, 11.5), 2.5, 2);
+    p.drawRect(QRectF(8, 3, 1.2, 8.5));
+    p.drawRect(QRectF(8, 3, 4, 1.6));
+    return image;
+}
+
+// Row image 1 of the playlist, the row now playing: a bright green play triangle.
+QImage currentRow() {
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(4, 3);
+    triangle.lineTo(13, 8);
+    triangle.lineTo(4, 13);
+    triangle.closeSubpath();
+    p.setPen(QPen(QColor(0x2E, 0x5E, 0x1E), 1));
+    p.setBrush(QColor(0x7C, 0xD3, 0x42));
+    p.drawPath(triangle);
+    return image;
+}
+
 QImage icon() {
     QImage image = blank(64, 64);
     QPainter p(&image);
@@ -138,6 +167,8 @@ int main(int argc, char* argv[]) {
         {"tool_taskbar.png", taskbarButton()},
         {"tool_tray.png", trayButton()},
         {"zarno.png", icon()},
+        {"row_ordinary.png", ordinaryRow()},
+        {"row_current.png", currentRow()},
     };
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))

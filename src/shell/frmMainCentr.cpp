@@ -3,10 +3,12 @@
 #include "AboutForm.h"
 #include "ClickableImage.h"
 #include "LayoutController.h"
+#include "ListControlSetup.h"
 #include "MainLayout.h"
 #include "MainWindowHook.h"
 #include "MainWindowLifecycle.h"
 #include "PictureBox.h"
+#include "ProgramFolder.h"
 #include "ShellTexts.h"
 #include "SystemCommand.h"
 #include "SystemMenu.h"
@@ -26,8 +28,6 @@ using namespace MainDesign;
 namespace {
 // Where the toolbar sits inside the tab band, and the size of its picture buttons.
 constexpr int ToolbarTop = 24, ToolbarHeight = 28, ToolButtonSize = 24, ToolButtonTop = 2;
-// The list's background until it draws its own look.
-const QColor ListBackground(0x4F, 0x4D, 0x46);
 
 ClickableImage* makeToolButton(QWidget* parent, const QString& picture, const QString& tooltip, int left) {
     auto* button = new ClickableImage(parent);
@@ -93,11 +93,8 @@ void frmMainCentr::createControls() {
     PicBootBar = new TiledPicture(this);
     PicBootBar->setGeometry(InfoPanelLeft, InfoPanelTop, 700, InfoPanelCreatedHeight);
 
-    ucHyperListNG1 = new QWidget(this);
+    ucHyperListNG1 = new ucHyperListNG(this);
     ucHyperListNG1->setObjectName(QStringLiteral("ucHyperListNG1"));
-    ucHyperListNG1->setFocusPolicy(Qt::StrongFocus);
-    ucHyperListNG1->setAutoFillBackground(true);
-    ucHyperListNG1->setPalette(QPalette(ListBackground));
     ucHyperListNG1->setGeometry(1, InfoPanelTop + InfoPanelCreatedHeight, 699, 165);
 }
 
@@ -175,4 +172,19 @@ void frmMainCentr::paintEvent(QPaintEvent* event) {
 void frmMainCentr::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layout_->Form_Resize();
+}
+
+void frmMainCentr::SetUpListControl() {
+    ListControlSetup::SetUp(*ucHyperListNG1, ProgramFolder::SettingsPath(),
+                            QPixmap(QStringLiteral(":/art/row_ordinary.png")),
+                            QPixmap(QStringLiteral(":/art/row_current.png")));
+}
+
+void frmMainCentr::RefreshListShowingCurrent() {
+    ucHyperListNG1->ListRefresh(false);
+    ucHyperListNG1->ItemEnsureVisible(state.CurrentIndex);
+}
+
+void frmMainCentr::SaveColumnWidths() {
+    ListControlSetup::SaveColumnWidths(*ucHyperListNG1, ProgramFolder::SettingsPath());
 }

@@ -4,6 +4,7 @@
 // another go through the methods of this class.
 
 #include "MainWindowState.h"
+#include "ucHyperListNG.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -42,7 +43,7 @@ public:
     ClickableImage* TreeFormStart = nullptr;     // to the taskbar mini-player
     ClickableImage* TreeFormStartIco = nullptr;  // to the tray
     TiledPicture* PicBootBar = nullptr;        // track information panel
-    QWidget* ucHyperListNG1 = nullptr;         // the playlist area
+    ucHyperListNG* ucHyperListNG1 = nullptr;   // the playlist shown
     SystemMenu* systemMenu = nullptr;
     MainWindowHook* hook = nullptr;
 
@@ -73,8 +74,8 @@ public:
     void ReleaseTabStrip() {}
     void SelActivTab() {}
     void SavePlayList() {}
-    void SetUpListControl() {}
-    void RefreshListShowingCurrent() {}
+    void SetUpListControl();           // the list's columns, images and colours from the settings
+    void RefreshListShowingCurrent();  // repaints the list and scrolls the current row into view
     void ShowTrackInfo() {}
     void ResetSpectrumWidths() {}
     void StopAnalyser() {}
@@ -100,7 +101,7 @@ public:
     void LoadBoldText() {}
     void SaveEqualizerSettings() {}
     void SaveKnobPositions() {}
-    void SaveColumnWidths() {}
+    void SaveColumnWidths();
     void SaveListLook() {}  // zebra flag, zebra colours, text and background colours
 
 signals:

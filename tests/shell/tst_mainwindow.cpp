@@ -57,6 +57,8 @@ private slots:
     void aboutCommandGoesThroughTheHookUntilClose();
     void errorMessageCarriesTheAudioErrorCode();
     void closeRunsOnce();
+    void listColumnWidthsComeFromTheSettingsAndGoBackAtClose_data();
+    void listColumnWidthsComeFromTheSettingsAndGoBackAtClose();
     void helpWindowShowsTheReadme();
 };
 
@@ -80,7 +82,7 @@ void TestMainWindow::firstStartCreatesFoldersAndWritesSettingsAtClose() {
     QCOMPARE(setting(Geometry, "7"), QString::number(window->frameGeometry().width() * 15));
     QCOMPARE(setting(Geometry, "8"), QString::number(window->frameGeometry().height() * 15));
     QCOMPARE(setting("x_list", "PanelInfo"), QStringLiteral("0"));
-    QCOMPARE(setting(Geometry, "04"), QStringLiteral("<absent>"));
+    QCOMPARE(setting(Geometry, "04"), QStringLiteral("220"));
 }
 
 // A value that should be a number and is not ends the settings-load step: the panel keeps its
@@ -239,6 +241,45 @@ void TestMainWindow::errorMessageCarriesTheAudioErrorCode() {
     });
     window.Error_(QStringLiteral("Инициализация не прошла 44100"));
     QVERIFY(answer.seen());
+}
+
+void TestMainWindow::listColumnWidthsComeFromTheSettingsAndGoBackAtClose_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<int>("foreColor");
+    QTest::addColumn<int>("backColor");
+    QTest::newRow("no settings") << QByteArray() << QList<int>{190, 170, 70, 220} << 12632256 << 4607311;
+    QTest::newRow("stored widths and colours; 4 is the window state")
+        << QByteArray("[ColumnWidth]\r\n1=210\r\n2=150\r\n3=55\r\n4=0\r\n04=300\r\n"
+                      "[x_list]\r\nLISTCOLT=255\r\nLISTCOLF=65280\r\n")
+        << QList<int>{210, 150, 55, 300} << 255 << 65280;
+    QTest::newRow("not a number takes the default")
+        << QByteArray("[ColumnWidth]\r\n1=wide\r\n2=150\r\n[x_list]\r\nLISTCOLT=red\r\n")
+        << QList<int>{190, 150, 70, 220} << 12632256 << 4607311;
+}
+
+void TestMainWindow::listColumnWidthsComeFromTheSettingsAndGoBackAtClose() {
+    QFETCH(QByteArray, content);
+    QFETCH(QList<int>, widths);
+    QFETCH(int, foreColor);
+    QFETCH(int, backColor);
+    TempProgramFolder folder;
+    QVERIFY(TempProgramFolder::WriteSettings(content));
+    auto window = startWindow();
+    QVERIFY(window);
+    ucHyperListNG* list = window->ucHyperListNG1;
+    QCOMPARE(list->ColumnCount(), 4);
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(list->ColumnWidth(column), widths[column]);
+    QCOMPARE(list->ForeColor(), foreColor);
+    QCOMPARE(list->BackColor(), backColor);
+    list->SetColumnWidth(1, 175);
+    window->close();
+    QCOMPARE(setting(Geometry, "1"), QString::number(widths[0]));
+    QCOMPARE(setting(Geometry, "2"), QStringLiteral("175"));
+    QCOMPARE(setting(Geometry, "3"), QString::number(widths[2]));
+    QCOMPARE(setting(Geometry, "04"), QString::number(widths[3]));
+    QCOMPARE(setting(Geometry, "4"), QStringLiteral("0"));
 }
 
 void TestMainWindow::closeRunsOnce() {

@@ -1,0 +1,147 @@
+#include "PlaylistFile.h"
+
+#include "Windows1251.h"
+
+#include <QString>
+#include <array>
+#include <cstring>
+
+namespace PlaylistFile {
+namespace {
+
+constexpr char Nul = '\x00';
+constexpr char Soh = '\x01';
+constexpr int ColumnCount = 4;  // title, artist, duration, path
+constexpr int NumberFields = 2;  // current row, last visible row
+
+// The text of column `column` of `row` (0 the title, 1 to 3 the sub-items).
+QStringView cell(const clsListItem& row, int column) {
+    return column == 0 ? QStringView(row.text) : row.SubItemView(column);
+}
+
+QByteArray tail(int32_t current, int32_t lastVisible) {
+    return Soh + QByteArray::number(current) + Soh + QByteArray::number(lastVisible) + "\r\n";
+}
+
+// The Windows-1251 bytes, or nothing when a text does not fit. Every character is one byte, so
+// the size is known before writing and the record is filled in place.
+std::optional<QByteArray> composeWindows1251(std::span<const clsListItem> rows, const QByteArray& end) {
+    // Per row the marker and a SOH before each column, and a NUL between rows.
+    qsizetype size = end.size() + qsizetype(rows.size()) * (1 + ColumnCount + 1) - 1;
+    for (const clsListItem& row : rows)
+        for (int column = 0; column < ColumnCount; ++column)
+            size += cell(row, column).size();
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    for (const clsListItem& row : rows) {
+        if (p != out.data())
+            *p++ = Nul;
+        *p++ = '0';
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QStringView text = cell(row, column);
+            *p++ = Soh;
+            if (!Windows1251::Encode(text, p))
+                return std::nullopt;
+            p += text.size();
+        }
+    }
+    std::memcpy(p, end.constData(), end.size());
+    return out;
+}
+
+QByteArray composeUtf8(std::span<const clsListItem> rows, const QByteArray& end) {
+    QByteArray out = Utf8Mark.toByteArray();
+    for (const clsListItem& row : rows) {
+        if (out.size() > Utf8Mark.size())
+            out += Nul;
+        out += '0';
+        for (int column = 0; column < ColumnCount; ++column)
+            out += Soh + cell(row, column).toUtf8();
+    }
+    return out + end;
+}
+
+// Calls `each` with every piece of `bytes` between the separators `separator`, in order; bytes
+// without a separator are one piece.
+template <typename Each>
+void forEachPiece(QByteArrayView bytes, char separator, Each each) {
+    const char* begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (;;) {
+        const auto* found = static_cast<const char*>(std::memchr(begin, separator, end - begin));
+        if (!found) {
+            each(QByteArrayView(begin, end - begin));
+            return;
+        }
+        each(QByteArrayView(begin, found - begin));
+        begin = found + 1;
+    }
+}
+
+// A decimal integer with blanks, CR and LF around it; anything else is not one.
+std::optional<int32_t> readInteger(QByteArrayView field) {
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int32_t>(value) : std::nullopt;
+}
+
+// The SOH-separated fields of a record: the first seven are all a record can use.
+struct Fields {
+    std::array<QByteArrayView, 1 + ColumnCount + NumberFields> field{};
+    int count = 0;
+
+    explicit Fields(QByteArrayView record) {
+        forEachPiece(record, Soh, [this](QByteArrayView piece) {
+            if (count < int(field.size()))
+                field[count] = piece;
+            ++count;
+        });
+    }
+    QByteArrayView at(int i) const { return i < count ? field[i] : QByteArrayView(); }
+};
+
+clsListItem makeRow(int32_t index, const Fields& fields, bool utf8) {
+    auto decode = [utf8](QByteArrayView bytes) {
+        return utf8 ? QString::fromUtf8(bytes) : Windows1251::Decode(bytes);
+    };
+    clsListItem row;
+    row.SetSubItemCount(2);
+    if (fields.at(0) != "0")
+        return row;
+    row.Add(index, QString(), decode(fields.at(1)), 0, 3);
+    const std::array<QString, ColumnCount - 1> subItems{decode(fields.at(2)), decode(fields.at(3)), decode(fields.at(4))};
+    row.SubItems(subItems);
+    return row;
+}
+
+}  // namespace
+
+QByteArray Compose(std::span<const clsListItem> rows, int32_t current, int32_t lastVisible) {
+    const QByteArray end = tail(current, lastVisible);
+    if (std::optional<QByteArray> bytes = composeWindows1251(rows, end))
+        return *std::move(bytes);
+    return composeUtf8(rows, end);
+}
+
+Content Parse(QByteArrayView bytes) {
+    Content content;
+    const bool utf8 = bytes.startsWith(Utf8Mark);
+    if (utf8)
+        bytes = bytes.sliced(Utf8Mark.size());
+    if (bytes.isEmpty())
+        return content;
+    content.rows.reserve(bytes.count(Nul) + 1);
+    QByteArrayView last;
+    forEachPiece(bytes, Nul, [&](QByteArrayView record) {
+        content.rows.push_back(makeRow(int32_t(content.rows.size()), Fields(record), utf8));
+        last = record;
+    });
+    if (content.rows.size() >= 2) {
+        const Fields fields(last);
+        content.current = readInteger(fields.at(1 + ColumnCount));
+        content.lastVisible = readInteger(fields.at(2 + ColumnCount));
+    }
+    return content;
+}
+
+}  // namespace PlaylistFile

@@ -1,0 +1,46 @@
+#pragma once
+// One open connection to the daemon, hooked to the caller's object: a socket notifier turns data
+// arriving into one posted arrival event on that object, and an event filter on the object reads
+// the chunk and calls the caller's function with the button name. Destroying it undoes all of it.
+//
+// Work per arrival is bounded: the notifier is switched off from posting the event until that
+// event has read its chunk, so a daemon that floods the connection costs one read of at most
+// 1024 bytes and one callback per pass of the event loop, and timers and input keep running.
+
+#include "Kestrum.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <netinet/in.h>
+
+class QSocketNotifier;
+
+namespace Kestrum {
+
+class RemoteConnection : public QObject {
+public:
+    // Connects to address and hooks window; none when the window or callback is unusable or the
+    // connection fails.
+    static RemoteConnection* Open(QObject* window, const sockaddr_in& address,
+                                  KestrumButtonCallback callback);
+    ~RemoteConnection() override;
+
+    // The hooked object, null once it has been destroyed.
+    QObject* Window() const { return window_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    RemoteConnection(QObject* window, int socket, KestrumButtonCallback callback);
+    void PostArrival();
+    void ReadAndReport();
+
+    QPointer<QObject> window_;
+    int socket_;
+    KestrumButtonCallback callback_;
+    QSocketNotifier* notifier_;
+};
+
+}  // namespace Kestrum

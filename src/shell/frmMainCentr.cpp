@@ -13,6 +13,7 @@
 #include "SystemCommand.h"
 #include "SystemMenu.h"
 #include "TiledPicture.h"
+#include "modBass.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -51,7 +52,10 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     connect(menuKey, &QShortcut::activated, this, &frmMainCentr::ShowSystemMenu);
 }
 
-frmMainCentr::~frmMainCentr() = default;
+frmMainCentr::~frmMainCentr() {
+    if (audioOpen_)  // destroyed without the close (tests do): the device goes with the window
+        FreeAudioLibrary();
+}
 
 void frmMainCentr::createControls() {
     Board = new PictureBox(this);
@@ -101,6 +105,20 @@ void frmMainCentr::createControls() {
 void frmMainCentr::Error_(const QString& text) {
     QMessageBox::warning(this, QStringLiteral("Error"),
                          text + QStringLiteral("\n\nerror code: ") + QString::number(AudioErrorCode()));
+}
+
+bool frmMainCentr::CheckAudioLibrary() { return modBass::GetVersion() >> 16 == 0x0204; }
+
+bool frmMainCentr::OpenAudioOutput() {
+    audioOpen_ = modBass::Init(-1, 44100, 0, this, nullptr);
+    return audioOpen_;
+}
+
+int frmMainCentr::AudioErrorCode() const { return modBass::ErrorGetCode(); }
+
+void frmMainCentr::FreeAudioLibrary() {
+    modBass::Free();
+    audioOpen_ = false;
 }
 
 void frmMainCentr::ShowAboutMessage() {

@@ -63,10 +63,10 @@ public:
 
     // Operations other concerns provide. Each does nothing until its concern is built into the
     // window; the start-up and shut-down sequences already call them in their places.
-    bool CheckAudioLibrary() { return true; }  // the loaded library is of the generation required
-    bool OpenAudioOutput() { return true; }    // the default device opened at 44100 Hz
-    int AudioErrorCode() const { return 0; }   // the audio library's last error code
-    void FreeAudioLibrary() {}
+    bool CheckAudioLibrary();      // the audio engine is of the generation required, 2.4
+    bool OpenAudioOutput();        // the default device opened at 44100 Hz
+    int AudioErrorCode() const;    // the audio engine's last error code
+    void FreeAudioLibrary();       // releases the device and every channel
     void CreateTabStrip() {}
     void FillTabsFromSettings() {}
     void PlaceTabStrip() {}
@@ -121,6 +121,7 @@ private:
     void handleSystemCommand(int command);
 
     QPixmap background_;
+    bool audioOpen_ = false;  // this window opened the audio device and has not freed it
     std::unique_ptr<LayoutController> layout_;
     std::unique_ptr<MainWindowLifecycle> lifecycle_;
 };

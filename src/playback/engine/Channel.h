@@ -1,0 +1,114 @@
+#pragma once
+// One open file being played: its decoder, the decoder thread that fills the block ring ahead of
+// the device, and what the mix callback applies to it (effects, pan, volume). Methods marked
+// "device lock" change what the callback reads and must be called with the mixer's lock held.
+
+#include "BlockRing.h"
+#include "Decoder.h"
+#include "HeardHistory.h"
+#include "PeakingEq.h"
+#include "TagReader.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class FileShareLock;
+
+class Channel {
+public:
+    static constexpr int MaxEffects = PeakingEq::MaxChain;
+    static constexpr int MaxMixFrames = 4096;  // the most frames one MixInto call may ask for
+
+    // Takes over `decoder`, already open on `path`, and starts decoding ahead.
+    Channel(std::unique_ptr<Decoder> decoder, std::string path, bool loop, int outputRate);
+    ~Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    // What the file holds.
+    const SourceInfo& Info() const { return info_; }
+    // The file, as opened.
+    const std::string& Path() const { return path_; }
+    // True when the channel wraps to its start at the end.
+    bool Loops() const { return loop_; }
+    // modBass activity state.
+    std::uint32_t State() const;
+    // Length in source frames: the header's until the real end has been decoded.
+    std::int64_t LengthFrames() const { return length_.load(std::memory_order_acquire); }
+    // The source frame being heard.
+    std::int64_t PositionFrames() const { return heard_.load(std::memory_order_acquire); }
+
+    // Starts or resumes; `restart` from the start, an ended channel ends again. Device lock.
+    void Play(bool restart);
+    // Holds the position and the decoded blocks. Device lock.
+    void Pause();
+    // Stops and drops the decoded blocks; the position stays. Device lock.
+    void Stop();
+    // Moves to `frame`; what is heard next comes from there. Device lock.
+    void SetPosition(std::int64_t frame);
+    // Balance, -1 left only to +1 right only. Device lock.
+    void SetPan(float pan) { pan_ = pan; }
+    float Pan() const { return pan_; }
+    // The channel's own linear volume, 0 to 1. Device lock.
+    void SetVolume(float volume) { volume_ = volume; }
+    float Volume() const { return volume_; }
+    // Adds a neutral equalizer band; its index, or nothing when the channel has no room. Device lock.
+    std::optional<int> AddEffect();
+    // Sets band `index` from AddEffect. Device lock.
+    void SetEffect(int index, const modBass::ParamEq& parameters);
+    // The parameters of band `index`.
+    const modBass::ParamEq& Effect(int index) const { return effects_[index].Parameters(); }
+    // The last samples heard, for the spectrum.
+    const HeardHistory& History() const { return history_; }
+    // Tag fields of the file, read once on the user-interface thread and kept.
+    std::optional<TagFields>& CachedTags() { return tags_; }
+
+    // Mix callback: adds up to `frames` (at most MaxMixFrames) of this channel, scaled by `gain`.
+    void MixInto(float* out, int frames, float gain);
+
+private:
+    enum class Activity { Stopped, Playing, Paused };
+
+    void requestSeek(std::int64_t frame);
+    void wakeDecoder();
+    void decodeAhead();
+    void waitForWork(std::uint32_t generation, bool ended);
+    int takeFrames(int frames);
+
+    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<FileShareLock> fileLock_;
+    const SourceInfo info_;
+    const std::string path_;
+    const bool loop_;
+    const int outputRate_;
+    const double sourcePerOutput_;  // source frames per output frame
+
+    BlockRing ring_;
+    HeardHistory history_;
+    std::array<PeakingEq, MaxEffects> effects_{};
+    int effectCount_ = 0;
+    float pan_ = 0.0f;
+    float volume_ = 1.0f;
+    std::atomic<Activity> activity_{Activity::Stopped};
+    std::atomic<bool> stalled_{false};
+    std::atomic<bool> ended_{false};
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::int64_t> seekTarget_{0};
+    std::atomic<std::int64_t> heard_{0};
+    std::atomic<std::int64_t> length_{0};
+    int readOffset_ = 0;  // callback only: frames of the current block already mixed
+    std::array<float, MaxMixFrames * 2> scratch_{};
+
+    std::optional<TagFields> tags_;
+
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    std::atomic<bool> quit_{false};
+    std::thread worker_;
+};

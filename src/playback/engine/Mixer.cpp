@@ -1,0 +1,85 @@
+#include "Mixer.h"
+
+#include "Channel.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+
+// About 23 ms at 44100 Hz: short enough for a prompt pause, long enough for a busy machine.
+constexpr Uint16 BufferFrames = 1024;
+
+}  // namespace
+
+bool Mixer::Open(int rate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = rate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = BufferFrames;
+    wanted.callback = &Mixer::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if the device differs
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    rate_ = rate;
+    bufferFrames_ = obtained.samples;
+    longestCallback_ = 0;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Mixer::Close() {
+    if (device_ == 0)
+        return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    channelCount_ = 0;
+}
+
+bool Mixer::Attach(Channel* channel) {
+    if (channelCount_ == MaxChannels)
+        return false;
+    channels_[channelCount_++] = channel;
+    return true;
+}
+
+void Mixer::Detach(Channel* channel) {
+    const auto end = channels_.begin() + channelCount_;
+    const auto found = std::find(channels_.begin(), end, channel);
+    if (found == end)
+        return;
+    *found = channels_[--channelCount_];
+}
+
+std::chrono::nanoseconds Mixer::BufferPeriod() const {
+    return std::chrono::nanoseconds(rate_ > 0 ? 1'000'000'000LL * bufferFrames_ / rate_ : 0);
+}
+
+void Mixer::MixInto(float* out, int frames) {
+    std::fill_n(out, frames * 2, 0.0f);
+    for (int done = 0; done < frames;) {
+        const int chunk = std::min(frames - done, Channel::MaxMixFrames);
+        for (int i = 0; i < channelCount_; ++i)
+            channels_[i]->MixInto(out + done * 2, chunk, gain_);
+        done += chunk;
+    }
+}
+
+void Mixer::Callback(void* self, Uint8* stream, int bytes) {
+    const auto started = std::chrono::steady_clock::now();
+    auto* mixer = static_cast<Mixer*>(self);
+    mixer->MixInto(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    const long long took =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+    if (took > mixer->longestCallback_.load(std::memory_order_relaxed))
+        mixer->longestCallback_.store(took, std::memory_order_relaxed);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The spectrum of what a channel sounded like last: a Hann-windowed 4096-point FFT (FFTW), scaled so
+// a full-scale sine at a bin centre gives a magnitude of 0.5. Used on the user-interface thread only.
+
+#include "HeardHistory.h"
+
+#include <array>
+
+class SpectrumAnalyser {
+public:
+    static constexpr int Bins = HeardHistory::Size / 2;
+
+    SpectrumAnalyser();
+    ~SpectrumAnalyser();
+    SpectrumAnalyser(const SpectrumAnalyser&) = delete;
+    SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
+
+    // Writes the magnitudes of bins 0 to 2047 of `history` to `magnitudes`.
+    void Analyse(const HeardHistory& history, float* magnitudes);
+
+private:
+    std::array<float, HeardHistory::Size> window_{};
+    std::array<float, HeardHistory::Size> input_{};
+    struct Plan;
+    Plan* plan_;
+};

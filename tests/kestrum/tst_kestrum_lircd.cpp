@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char RemoteName[] = "zarno_test";
@@ -114,10 +116,19 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QWidget window;
         QCOMPARE(kestrum.Show(&window, daemon.Port(), "127.0.0.1"), 1);
-        QVERIFY(daemon.Press("000000000000f40b", "00", "KEY_PLAY"));
-        QTRY_COMPARE(KestrumLibrary::names, QByteArrayList{"KEY_PLAY"});
+        // lircd takes in a new listener in its own time: a press that comes before that is
+        // broadcast to nobody. Press until the first one arrives, then every press must.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QVERIFY(daemon.Press("000000000000f40b", "00", "KEY_PLAY"));
+            if (QTest::qWaitFor([] { return !KestrumLibrary::names.isEmpty(); }, 250))
+                break;
+        }
+        QTRY_VERIFY(!KestrumLibrary::names.isEmpty());
+        QVERIFY(std::all_of(KestrumLibrary::names.cbegin(), KestrumLibrary::names.cend(),
+                            [](const QByteArray& name) { return name == "KEY_PLAY"; }));
+        KestrumLibrary::names.clear();
         QVERIFY(daemon.Press("000000000000f40c", "01", "KEY_VOLUMEUP"));
-        QTRY_COMPARE(KestrumLibrary::names, (QByteArrayList{"KEY_PLAY", "KEY_VOLUMEUP"}));
+        QTRY_COMPARE(KestrumLibrary::names, QByteArrayList{"KEY_VOLUMEUP"});
     }
 
     void unTcpStopsThePresses() {

@@ -165,6 +165,8 @@ void TestEngineInterface::eachOpenerTakesOnlyItsFormats_data() {
     QTest::newRow("it") << module << "a.it" << int(TF::It) << "" << int(Music) << CtypeMusicIt << SampleLoop << ToneHz;
     QTest::newRow("mtm") << module << "a.mtm" << int(TF::Mtm) << "" << int(Music) << CtypeMusicMtm << SampleLoop << ToneHz;
     QTest::newRow("umx") << module << "a.umx" << int(TF::Umx) << "" << int(Music) << CtypeMusicIt << SampleLoop << ToneHz;
+    QTest::newRow("mo3") << module << "a.mo3" << int(TF::Mo3) << "" << int(Music) << (CtypeMusicIt | CtypeMusicMo3)
+                         << SampleLoop << ToneHz;
 }
 
 // Every format is taken by its own opener alone, reports what it holds, and plays.

@@ -63,13 +63,15 @@ std::unique_ptr<ModuleDecoder> ModuleDecoder::Open(const std::string& path, int 
     static std::ostream silent(nullptr);  // libopenmpt's warnings about damaged files go nowhere
     try {
         auto module = std::make_unique<openmpt::module>(*bytes, silent);
-        const auto type = StreamTypeOf(module->get_metadata("type"));
+        // libopenmpt reports an MO3 as type "mo3", with the format it packs as "originaltype".
+        const bool mo3 = module->get_metadata("type") == "mo3";
+        const auto type = StreamTypeOf(module->get_metadata(mo3 ? "originaltype" : "type"));
         const std::string container = module->get_metadata("container");
-        if (!type || !(container.empty() || container == "umx" || container == "mo3")) {
+        if (!type || !(container.empty() || container == "umx")) {
             error = modBass::ErrorFileForm;
             return nullptr;
         }
-        const std::uint32_t streamType = *type | (container == "mo3" ? modBass::CtypeMusicMo3 : 0);
+        const std::uint32_t streamType = *type | (mo3 ? modBass::CtypeMusicMo3 : 0);
         error = modBass::ErrorOk;
         return std::unique_ptr<ModuleDecoder>(new ModuleDecoder(std::move(module), outputRate, streamType));
     } catch (...) {

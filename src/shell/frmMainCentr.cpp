@@ -8,6 +8,7 @@
 #include "MainWindowHook.h"
 #include "MainWindowLifecycle.h"
 #include "PictureBox.h"
+#include "PlaylistTabs.h"
 #include "ProgramFolder.h"
 #include "ShellTexts.h"
 #include "SystemCommand.h"
@@ -128,6 +129,8 @@ void frmMainCentr::ShowAboutMessage() {
 void frmMainCentr::ShowHelp() {
     AboutForm help(this);
     help.exec();
+    if (tabs_)  // the selected tab's position is kept whenever the help window closes
+        tabs_->SaveSelectedPosition();
 }
 
 void frmMainCentr::SetBackground(const QPixmap& tile) {
@@ -205,4 +208,37 @@ void frmMainCentr::RefreshListShowingCurrent() {
 
 void frmMainCentr::SaveColumnWidths() {
     ListControlSetup::SaveColumnWidths(*ucHyperListNG1, ProgramFolder::SettingsPath());
+}
+
+void frmMainCentr::CreateTabStrip() {
+    PlaylistTabs::Host host{[this] { return isVisible(); }, [this] { ShowTrackInfo(); },
+                            [this] { RestartPlaybackFromShownList(); }};
+    tabs_ = std::make_unique<PlaylistTabs>(PicTabList, *ucHyperListNG1, state, std::move(host));
+}
+
+void frmMainCentr::FillTabsFromSettings() {
+    if (tabs_)
+        tabs_->FillFromSettings();
+}
+
+void frmMainCentr::PlaceTabStrip() {
+    if (tabs_)
+        tabs_->Place();
+}
+
+void frmMainCentr::TabStripResize(int width) {
+    if (tabs_)
+        tabs_->Resize(width);
+}
+
+void frmMainCentr::ReleaseTabStrip() { tabs_.reset(); }
+
+void frmMainCentr::SelActivTab() {
+    if (tabs_)
+        tabs_->Activate();
+}
+
+void frmMainCentr::SavePlayList() {
+    if (tabs_)
+        tabs_->SavePlayList();
 }

@@ -13,6 +13,7 @@
 
 class ClickableImage;
 class LayoutController;
+class PlaylistTabs;
 class MainWindowHook;
 class MainWindowLifecycle;
 class PictureBox;
@@ -49,6 +50,8 @@ public:
 
     LayoutController& Layout() { return *layout_; }
     MainWindowLifecycle& Lifecycle() { return *lifecycle_; }
+    // The playlist tabs; nullptr before CreateTabStrip and after ReleaseTabStrip.
+    PlaylistTabs* Tabs() { return tabs_.get(); }
 
     // Shows the warning titled "Error" with `text` and the audio library's last error code.
     void Error_(const QString& text);
@@ -67,13 +70,14 @@ public:
     bool OpenAudioOutput();        // the default device opened at 44100 Hz
     int AudioErrorCode() const;    // the audio engine's last error code
     void FreeAudioLibrary();       // releases the device and every channel
-    void CreateTabStrip() {}
-    void FillTabsFromSettings() {}
-    void PlaceTabStrip() {}
-    void TabStripResize(int /*width*/) {}
-    void ReleaseTabStrip() {}
-    void SelActivTab() {}
-    void SavePlayList() {}
+    void CreateTabStrip();             // the playlist tab strip in the tab band, still empty
+    void FillTabsFromSettings();       // the stored tab set, or the default tab
+    void PlaceTabStrip();              // the strip's spot in the band and its close button
+    void TabStripResize(int width);    // the strip follows the window's width
+    void ReleaseTabStrip();            // the strip goes; the list keeps its rows
+    void SelActivTab();                // activation: selects the stored tab and shows its playlist
+    void SavePlayList();               // the tab set and the selected tab's playlist
+    void RestartPlaybackFromShownList() {}  // plays row CurrentIndex after its tab was closed
     void SetUpListControl();           // the list's columns, images and colours from the settings
     void RefreshListShowingCurrent();  // repaints the list and scrolls the current row into view
     void ShowTrackInfo() {}
@@ -124,4 +128,5 @@ private:
     bool audioOpen_ = false;  // this window opened the audio device and has not freed it
     std::unique_ptr<LayoutController> layout_;
     std::unique_ptr<MainWindowLifecycle> lifecycle_;
+    std::unique_ptr<PlaylistTabs> tabs_;
 };

@@ -1,4 +1,5 @@
 #include "EntryRoutine.h"
+#include "MainWindowLifecycle.h"
 
 #include <QApplication>
 
@@ -6,7 +7,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarno"));
     EntryResult start = RunEntryRoutine();
-    if (!start.window)
+    // A close that arrives while the window is being shown runs to its end before the event
+    // loop exists, and its request to end the loop would be lost: the program has ended then.
+    if (!start.window || start.window->Lifecycle().Closing())
         return 0;
     return QApplication::exec();
 }

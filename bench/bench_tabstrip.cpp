@@ -36,13 +36,3 @@ void BM_PaintStrip200TabsLastSelected(benchmark::State& state) {
 
 BENCHMARK(BM_PaintStrip200TabsFirstSelected)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintStrip200TabsLastSelected)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,6 +6,7 @@
 // Usage: ./bench_kestrum
 
 #include "Kestrum.h"
+#include "LoopbackListener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,15 +49,7 @@ double ThreadCpuSeconds() {
 class PacedDaemon {
 public:
     PacedDaemon(std::chrono::microseconds period, int count) {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
-        listen(listener_, 4);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = OpenLoopbackListener(SOCK_CLOEXEC, 4, port_);
         writer_ = std::thread([this, period, count] { Run(period, count); });
     }
     ~PacedDaemon() {

@@ -3,6 +3,8 @@
 // that writes exactly the bytes a test gives it, and a flooder that writes lines as fast as the
 // connection takes them, from a thread of its own.
 
+#include "LoopbackListener.h"
+
 #include <QTcpServer>
 #include <QTest>
 #include <QTcpSocket>
@@ -64,15 +66,7 @@ private:
 class FloodServer {
 public:
     FloodServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
-        listen(listener_, 8);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = OpenLoopbackListener(SOCK_NONBLOCK | SOCK_CLOEXEC, 8, port_);
         for (int i = 0; i < 64; ++i)
             lines_ += "0000000000000000 00 KEY_FLOOD flood\n";
         writer_ = std::thread([this] { Run(); });

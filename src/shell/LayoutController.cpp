@@ -54,7 +54,7 @@ void LayoutController::ToggleInfoPanel() {
         panel->resize(panel->width(), 0);
     } else {
         panel->resize(panel->width(), InfoPanelOpenHeight);
-        w.ShowTrackInfo();
+        w.ShowTrackInfo(w.state.CurrentIndex);
     }
     moveList();
     Form_Resize();

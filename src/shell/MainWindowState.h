@@ -22,8 +22,9 @@ struct MainWindowState {
     int VolumeLevel = 0;
     int BalanceStep = 10;
 
-    // Short text drawn over the analyser for a moment.
+    // Short text drawn over the analyser for a moment, and its colour (0xRRGGBB) as it fades.
     QString OverlayText;
+    uint32_t OverlayColor = 0x838383;
 
     // The file and pictures shown in the information panel.
     QString InfoPath;

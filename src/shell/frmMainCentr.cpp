@@ -7,6 +7,7 @@
 #include "MainLayout.h"
 #include "MainWindowHook.h"
 #include "MainWindowLifecycle.h"
+#include "Mscloll.h"
 #include "PictureBox.h"
 #include "PlaylistTabs.h"
 #include "ProgramFolder.h"
@@ -101,6 +102,13 @@ void frmMainCentr::createControls() {
     ucHyperListNG1 = new ucHyperListNG(this);
     ucHyperListNG1->setObjectName(QStringLiteral("ucHyperListNG1"));
     ucHyperListNG1->setGeometry(1, InfoPanelTop + InfoPanelCreatedHeight, 699, 165);
+
+    // The receiver only needs the focus; it sits out of sight behind the top band's decoration.
+    Mscloll1 = new Mscloll(this);
+    Mscloll1->setGeometry(-40, -40, 20, 20);
+    connect(Mscloll1, &Mscloll::OverlayTextChanged, this, [this](const QString& text) { state.OverlayText = text; });
+    connect(Mscloll1, &Mscloll::OverlayColorChanged, this,
+            [this](const QColor& color) { state.OverlayColor = color.rgb() & 0xFFFFFF; });
 }
 
 void frmMainCentr::Error_(const QString& text) {
@@ -211,7 +219,7 @@ void frmMainCentr::SaveColumnWidths() {
 }
 
 void frmMainCentr::CreateTabStrip() {
-    PlaylistTabs::Host host{[this] { return isVisible(); }, [this] { ShowTrackInfo(); },
+    PlaylistTabs::Host host{[this] { return isVisible(); }, [this] { ShowTrackInfo(state.CurrentIndex); },
                             [this] { RestartPlaybackFromShownList(); }};
     tabs_ = std::make_unique<PlaylistTabs>(PicTabList, *ucHyperListNG1, state, std::move(host));
 }

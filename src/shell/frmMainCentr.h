@@ -13,6 +13,7 @@
 
 class ClickableImage;
 class LayoutController;
+class Mscloll;
 class PlaylistTabs;
 class MainWindowHook;
 class MainWindowLifecycle;
@@ -45,6 +46,7 @@ public:
     ClickableImage* TreeFormStartIco = nullptr;  // to the tray
     TiledPicture* PicBootBar = nullptr;        // track information panel
     ucHyperListNG* ucHyperListNG1 = nullptr;   // the playlist shown
+    Mscloll* Mscloll1 = nullptr;               // wheel receiver: volume steps and the overlay fade
     SystemMenu* systemMenu = nullptr;
     MainWindowHook* hook = nullptr;
 
@@ -78,9 +80,15 @@ public:
     void SelActivTab();                // activation: selects the stored tab and shows its playlist
     void SavePlayList();               // the tab set and the selected tab's playlist
     void RestartPlaybackFromShownList() {}  // plays row CurrentIndex after its tab was closed
+    void KeyClick(const QString& /*command*/) {}          // carries out one command of the vocabulary
+    void ucHyperListNG1_eHItemDblClick(int32_t /*row*/) {}  // starts the track of `row`
+    void BotPlayStop_Click() {}                       // play, pause or resume
+    int ChannelState() { return 0; }                  // activity of the loaded channel, 0 if none
+    void ApplyEqualizer() {}                          // the equalizer bands on StreamHandle
+    void LoadAlbumArt() {}                            // the album art panel follows InfoPath
     void SetUpListControl();           // the list's columns, images and colours from the settings
     void RefreshListShowingCurrent();  // repaints the list and scrolls the current row into view
-    void ShowTrackInfo() {}
+    void ShowTrackInfo(int32_t /*index*/) {}  // the information panel shows row `index`
     void ResetSpectrumWidths() {}
     void StopAnalyser() {}
     void CreateSkinner() {}

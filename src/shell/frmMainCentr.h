@@ -86,6 +86,9 @@ public:
     int ChannelState() { return 0; }                  // activity of the loaded channel, 0 if none
     void ApplyEqualizer() {}                          // the equalizer bands on StreamHandle
     void LoadAlbumArt() {}                            // the album art panel follows InfoPath
+    void AddTrackRow(int32_t /*row*/, const QString& /*path*/) {}  // one playlist row for a file
+    void SearchFolderForFiles() {}                    // toolbar button 4: scan a folder into a new list
+    void ShowRemoteSettings() {}                      // toolbar button 5: the remote settings window
     void SetUpListControl();           // the list's columns, images and colours from the settings
     void RefreshListShowingCurrent();  // repaints the list and scrolls the current row into view
     void ShowTrackInfo(int32_t /*index*/) {}  // the information panel shows row `index`

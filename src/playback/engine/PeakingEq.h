@@ -14,11 +14,21 @@ public:
     void Configure(const modBass::ParamEq& parameters, int rate);
     // The parameters last configured.
     const modBass::ParamEq& Parameters() const { return parameters_; }
-    // Filters `frames` interleaved stereo frames in place through `count` bands in turn. It works
-    // frame by frame across the bands, so the processor overlaps the bands' dependency chains.
-    static void ProcessChain(PeakingEq* bands, int count, float* stereo, int frames);
+    // Which code filters a chain: Wide runs two bands in each 256-bit vector and needs AVX2 and
+    // FMA; Portable runs on any x86-64; Automatic takes Wide where the processor has it.
+    enum class Path { Automatic, Portable, Wide };
+    // True when this processor can run the wide path.
+    static bool WideAvailable();
+    // Filters `frames` interleaved stereo frames in place through `count` bands in turn.
+    static void ProcessChain(PeakingEq* bands, int count, float* stereo, int frames, Path path = Path::Automatic);
 
 private:
+    // Frame by frame across the bands, so the processor overlaps the bands' dependency chains.
+    static void processPortable(PeakingEq* const* active, int count, float* stereo, int frames);
+    // A wavefront: at step t band k filters frame t - k, so every band works at every step and
+    // the bands pair up in vectors. Bit for bit the arithmetic of the portable path, fused.
+    static void processWide(PeakingEq* const* active, int count, float* stereo, int frames);
+
     using Pair = double __attribute__((vector_size(16)));  // left and right side together
 
     // One frame through the filter, transposed direct form II.

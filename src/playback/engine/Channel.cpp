@@ -24,14 +24,21 @@ Channel::Channel(std::unique_ptr<Decoder> decoder, std::string path, bool loop, 
       outputRate_(outputRate),
       sourcePerOutput_(static_cast<double>(info_.rate) / outputRate) {
     length_ = info_.lengthFrames;
-    worker_ = std::thread([this] { decodeAhead(); });
 }
 
 Channel::~Channel() {
     quit_ = true;
     decoder_->Abort();
     wakeDecoder();
-    worker_.join();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+// A channel opened only for its length and tags (a playlist row) never decodes: the decoder
+// thread starts with the first play.
+void Channel::startDecoder() {
+    if (!worker_.joinable())
+        worker_ = std::thread([this] { decodeAhead(); });
 }
 
 std::uint32_t Channel::State() const {
@@ -50,6 +57,7 @@ void Channel::Play(bool restart) {
         requestSeek(heard_);  // lets the decoder thread report the end once more
     stalled_ = false;
     activity_ = Activity::Playing;
+    startDecoder();
     wakeDecoder();
 }
 

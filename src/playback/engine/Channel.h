@@ -25,7 +25,7 @@ public:
     static constexpr int MaxEffects = PeakingEq::MaxChain;
     static constexpr int MaxMixFrames = 4096;  // the most frames one MixInto call may ask for
 
-    // Takes over `decoder`, already open on `path`, and starts decoding ahead.
+    // Takes over `decoder`, already open on `path`; decoding ahead starts with the first play.
     Channel(std::unique_ptr<Decoder> decoder, std::string path, bool loop, int outputRate);
     ~Channel();
     Channel(const Channel&) = delete;
@@ -77,6 +77,7 @@ private:
 
     void requestSeek(std::int64_t frame);
     void wakeDecoder();
+    void startDecoder();
     void decodeAhead();
     void waitForWork(std::uint32_t generation, bool ended);
     int takeFrames(int frames);

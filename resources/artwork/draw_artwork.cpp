@@ -1,6 +1,8 @@
-// Draws the program's own pictures (band backgrounds, the analyser board, the decoration strip,
-// toolbar buttons, the playlist's row images and the window icon) into the folder given as the
-// only argument. The pictures are committed; run the "artwork" target after changing this file.
+// Draws the program's own pictures (band backgrounds, the analyser board and its gradients, the
+// level indicator's strokes, the equalizer's strips, knobs and switches, the decoration strip,
+// toolbar buttons, the playlist's row images, the album art placeholder and the window icon) into
+// the folder given as the only argument. The pictures are committed; run the "artwork" target
+// after changing this file.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,6 +10,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <initializer_list>
+#include <utility>
 
 namespace {
 QImage blank(int width, int height) {
@@ -41,6 +46,96 @@ QImage board() {
         p.drawLine(0, y, 255, y);
     for (int x = 0; x < 256; x += 16)
         p.drawLine(x, 0, x, 75);
+    return image;
+}
+
+// An analyser gradient: 5 x 78, a vertical colour ramp from `stops` (0 the bottom, 1 the top).
+QImage analyserGradient(std::initializer_list<std::pair<double, QColor>> stops) {
+    QImage image(5, 78, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient ramp(0, 77, 0, 0);
+    for (const auto& [at, colour] : stops)
+        ramp.setColorAt(at, colour);
+    p.fillRect(image.rect(), ramp);
+    return image;
+}
+
+// The six gradients the analyser board cycles through; 4 runs from blue-grey through green and
+// yellow to red, 5 (the default) is grey with red at the top.
+QImage gradient(int index) {
+    switch (index) {
+    case 0: return analyserGradient({{0, QColor(0x0E, 0x22, 0x4A)}, {0.6, QColor(0x2A, 0x8C, 0xD8)}, {1, QColor(0xC8, 0xF4, 0xFF)}});
+    case 1: return analyserGradient({{0, QColor(0x10, 0x3A, 0x12)}, {0.7, QColor(0x4C, 0xB8, 0x2E)}, {1, QColor(0xD8, 0xFF, 0x7A)}});
+    case 2: return analyserGradient({{0, QColor(0x4A, 0x0C, 0x06)}, {0.5, QColor(0xE0, 0x5A, 0x10)}, {1, QColor(0xFF, 0xE8, 0x50)}});
+    case 3: return analyserGradient({{0, QColor(0x2A, 0x10, 0x44)}, {0.6, QColor(0x9A, 0x3C, 0xC8)}, {1, QColor(0xFF, 0x9C, 0xE0)}});
+    case 4:
+        return analyserGradient({{0, QColor(0x50, 0x5C, 0x6E)}, {0.35, QColor(0x30, 0xC0, 0x40)},
+                                 {0.7, QColor(0xF0, 0xE0, 0x30)}, {1, QColor(0xF0, 0x20, 0x20)}});
+    default:
+        return analyserGradient({{0, QColor(0x4A, 0x4A, 0x4A)}, {0.75, QColor(0xB4, 0xB4, 0xB4)},
+                                 {0.85, QColor(0xC8, 0x50, 0x40)}, {1, QColor(0xF0, 0x18, 0x18)}});
+    }
+}
+
+// The level indicator's tile: a 3 x 5 piece of two lit columns and a dark gap.
+QImage levelStrokes() {
+    QImage image(3, 5, QImage::Format_RGB32);
+    image.fill(QColor(0x1D, 0x20, 0x22));
+    QPainter p(&image);
+    p.fillRect(0, 0, 2, 5, QColor(0x7C, 0xB3, 0x42));
+    return image;
+}
+
+// An equalizer strip: 9 x 64, a dark groove with a mark at the 0 dB position.
+QImage equalizerStrip() {
+    QImage image = blank(9, 64);
+    QPainter p(&image);
+    p.fillRect(QRect(3, 0, 3, 64), QColor(0x12, 0x14, 0x15));
+    p.fillRect(QRect(4, 1, 1, 62), QColor(0x3A, 0x3F, 0x44));
+    p.fillRect(QRect(0, 31, 9, 1), QColor(0x5A, 0x61, 0x66));
+    return image;
+}
+
+// An equalizer knob: 8 x 12, a light cap with a groove across it.
+QImage equalizerKnob() {
+    QImage image = blank(8, 12);
+    QPainter p(&image);
+    QLinearGradient face(0, 0, 0, 12);
+    face.setColorAt(0, QColor(0xD8, 0xDE, 0xD0));
+    face.setColorAt(1, QColor(0x7A, 0x80, 0x78));
+    p.setPen(QColor(0x15, 0x17, 0x18));
+    p.setBrush(face);
+    p.drawRect(0, 0, 7, 11);
+    p.setPen(QColor(0x2E, 0x32, 0x35));
+    p.drawLine(1, 6, 6, 6);
+    return image;
+}
+
+// The equalizer's switch while on (lit) or off (dark): a round lamp in a 16-pixel square.
+QImage equalizerSwitch(bool on) {
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x15, 0x17, 0x18), 1));
+    p.setBrush(on ? QColor(0x7C, 0xD3, 0x42) : QColor(0x3A, 0x3F, 0x44));
+    p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    return image;
+}
+
+// The equalizer's reset: a "0" on a round face in a 16-pixel square.
+QImage equalizerReset() {
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x15, 0x17, 0x18), 1));
+    p.setBrush(QColor(0x5A, 0x61, 0x66));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0xD8, 0xDE, 0xD0));
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("0"));
     return image;
 }
 
@@ -90,12 +185,50 @@ QImage taskbarButton() {
     });
 }
 
-QImage trayButton() {
+// A toolbar button whose glyph is a few straight strokes.
+QImage strokeButton(std::initializer_list<QLineF> strokes) {
+    return toolButton([&](QPainter& p) {
+        for (const QLineF& stroke : strokes)
+            p.drawLine(stroke);
+    });
+}
+
+QImage trayButton() { return strokeButton({{8, 7, 16, 15}, {16, 15, 16, 10}, {16, 15, 11, 15}, {6, 18, 18, 18}}); }
+
+// Toolbar button 1, a new playlist: a sheet with a plus.
+QImage newPlaylistButton() {
+    return strokeButton({{7, 8, 14, 8}, {7, 12, 12, 12}, {7, 16, 11, 16}, {16, 11, 16, 19}, {12, 15, 20, 15}});
+}
+
+// Toolbar button 2, open files: an arrow rising out of a tray.
+QImage openFilesButton() { return strokeButton({{12, 16, 12, 6}, {12, 6, 8, 10}, {12, 6, 16, 10}, {6, 18, 18, 18}}); }
+
+// Toolbar button 3 has no command: a plain dot keeps the row's rhythm.
+QImage spareButton() {
+    return toolButton([](QPainter& p) { p.drawPoint(QPointF(12, 12)); });
+}
+
+// Toolbar button 4, scan a folder: a folder outline.
+QImage folderButton() {
     return toolButton([](QPainter& p) {
-        p.drawLine(QPointF(8, 7), QPointF(16, 15));
-        p.drawLine(QPointF(16, 15), QPointF(16, 10));
-        p.drawLine(QPointF(16, 15), QPointF(11, 15));
-        p.drawLine(QPointF(6, 18), QPointF(18, 18));
+        QPainterPath folder;
+        folder.moveTo(6, 17);
+        folder.lineTo(6, 7);
+        folder.lineTo(10, 7);
+        folder.lineTo(12, 9);
+        folder.lineTo(18, 9);
+        folder.lineTo(18, 17);
+        folder.closeSubpath();
+        p.drawPath(folder);
+    });
+}
+
+// Toolbar button 5, the remote control: a handset with two keys.
+QImage remoteButton() {
+    return toolButton([](QPainter& p) {
+        p.drawRoundedRect(QRectF(9, 5, 6, 14), 2, 2);
+        p.drawPoint(QPointF(12, 9));
+        p.drawPoint(QPointF(12, 14));
     });
 }
 
@@ -125,6 +258,29 @@ QImage currentRow() {
     p.setPen(QPen(QColor(0x2E, 0x5E, 0x1E), 1));
     p.setBrush(QColor(0x7C, 0xD3, 0x42));
     p.drawPath(triangle);
+    return image;
+}
+
+// The album art placeholder, shown while a track has no picture: a disc on a dark square.
+QImage albumArtPlaceholder() {
+    QImage image = blank(160, 160);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient face(0, 0, 0, 160);
+    face.setColorAt(0, QColor(0x2E, 0x32, 0x35));
+    face.setColorAt(1, QColor(0x1B, 0x1D, 0x1F));
+    p.fillRect(image.rect(), face);
+    p.setPen(QPen(QColor(0x3A, 0x3F, 0x44), 1));
+    p.setBrush(QColor(0x15, 0x17, 0x18));
+    p.drawEllipse(QPointF(80, 80), 56, 56);
+    p.setBrush(Qt::NoBrush);
+    for (double r = 24; r < 54; r += 6)
+        p.drawEllipse(QPointF(80, 80), r, r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x7C, 0xB3, 0x42));
+    p.drawEllipse(QPointF(80, 80), 16, 16);
+    p.setBrush(QColor(0x1B, 0x1D, 0x1F));
+    p.drawEllipse(QPointF(80, 80), 3, 3);
     return image;
 }
 
@@ -166,9 +322,27 @@ int main(int argc, char* argv[]) {
         {"tool_help.png", letterButton(QStringLiteral("?"))},
         {"tool_taskbar.png", taskbarButton()},
         {"tool_tray.png", trayButton()},
+        {"tool_newlist.png", newPlaylistButton()},
+        {"tool_open.png", openFilesButton()},
+        {"tool_spare.png", spareButton()},
+        {"tool_folder.png", folderButton()},
+        {"tool_remote.png", remoteButton()},
         {"zarno.png", icon()},
         {"row_ordinary.png", ordinaryRow()},
         {"row_current.png", currentRow()},
+        {"album_art_placeholder.png", albumArtPlaceholder()},
+        {"gradient0.png", gradient(0)},
+        {"gradient1.png", gradient(1)},
+        {"gradient2.png", gradient(2)},
+        {"gradient3.png", gradient(3)},
+        {"gradient4.png", gradient(4)},
+        {"gradient5.png", gradient(5)},
+        {"level_strokes.png", levelStrokes()},
+        {"eq_strip.png", equalizerStrip()},
+        {"eq_knob.png", equalizerKnob()},
+        {"eq_on.png", equalizerSwitch(true)},
+        {"eq_off.png", equalizerSwitch(false)},
+        {"eq_reset.png", equalizerReset()},
     };
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))

@@ -58,6 +58,14 @@ void PlaylistTabs::FillFromSettings() {
     }
 }
 
+void PlaylistTabs::EnsureDefaultTab() {
+    if (strip_->Items().Count() > 0)
+        return;
+    TabItem* tab = strip_->InsertItem(QString::fromLatin1(PlaylistFiles::DefaultCaption));
+    tab->tag = 1;
+    tab->SetSelected(true);
+}
+
 QString PlaylistTabs::UniqueCaption(const QString& caption) const {
     const auto taken = [this](const QString& text) {
         for (TabItem* tab : strip_->Items().NewEnum())

@@ -46,6 +46,8 @@ public:
 
     // One tab per stored caption (tags 1, 2, ...), or "Defolt List" with tag 1 when none are stored.
     void FillFromSettings();
+    // An empty strip gets "Defolt List" with tag 1, selected, so added files have a playlist.
+    void EnsureDefaultTab();
     // Places the strip at its spot in the band with one close button at its right end.
     void Place();
     // Gives the strip `width` pixels.

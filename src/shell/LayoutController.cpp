@@ -30,6 +30,7 @@ void LayoutController::Form_Resize() {
     frmMainCentr& w = window_;
     RunGuarded([&] { w.PictureRith->move(out.decorationLeft, 0); });
     RunGuarded([&] { w.Board->resize(out.boardWidth, BoardHeight); });
+    RunGuarded([&] { w.SetSpectrumWidth(out.boardWidth); });
     RunGuarded([&] {
         w.TreeFormStart->move(TwipsToPixels(out.taskbarButtonLeftTwips), w.TreeFormStart->y());
         w.TreeFormStartIco->move(TwipsToPixels(out.trayButtonLeftTwips), w.TreeFormStartIco->y());

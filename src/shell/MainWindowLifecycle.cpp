@@ -156,7 +156,7 @@ void MainWindowLifecycle::printBoardName() {
     PictureBox* board = window_.Board;
     board->SetForeColor(QColor(0x51, 0x51, 0x51));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(48);
+    font.setPixelSize(64);  // the board's font: Arial 48 points bold at 96 dots per inch
     font.setBold(true);
     board->PrintCentred(QStringLiteral("ZARNO"), font);
 }

@@ -2,6 +2,7 @@
 // The program state that lives as long as the main window. The main window owns one instance;
 // every concern reads and writes the fields it is named for.
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 
@@ -30,7 +31,7 @@ struct MainWindowState {
     QString InfoPath;
     int PictureIndex = 0;
     int PictureCount = 0;
-    QString CurrentPicture;
+    QImage CurrentPicture;
 
     // The list's look; colours are 0x00BBGGRR, -1 where not set.
     bool ZebraOn = true;

@@ -1,7 +1,12 @@
 #include "frmMainCentr.h"
 
 #include "AboutForm.h"
+#include "AlbumArtPanel.h"
 #include "ClickableImage.h"
+#include "CmdBtn.h"
+#include "Equalizer.h"
+#include "FolderScanController.h"
+#include "KeyCommands.h"
 #include "LayoutController.h"
 #include "ListControlSetup.h"
 #include "MainLayout.h"
@@ -9,12 +14,20 @@
 #include "MainWindowLifecycle.h"
 #include "Mscloll.h"
 #include "PictureBox.h"
+#include "PlaybackController.h"
 #include "PlaylistTabs.h"
 #include "ProgramFolder.h"
+#include "SeekBar.h"
 #include "ShellTexts.h"
+#include "SpectrumDisplay.h"
 #include "SystemCommand.h"
 #include "SystemMenu.h"
 #include "TiledPicture.h"
+#include "ToolbarCommands.h"
+#include "TrackInfoPanel.h"
+#include "TrackRows.h"
+#include "VolumeBalance.h"
+#include "mKestrum.h"
 #include "modBass.h"
 
 #include <QCloseEvent>
@@ -31,6 +44,17 @@ using namespace MainDesign;
 namespace {
 // Where the toolbar sits inside the tab band, and the size of its picture buttons.
 constexpr int ToolbarTop = 24, ToolbarHeight = 28, ToolButtonSize = 24, ToolButtonTop = 2;
+// Toolbar buttons 0 to 5 stand in a row from the left; the layout step moves button 6 (help).
+constexpr int ToolButtonsLeft = 8, ToolButtonPitch = 30;
+// The position box rides above the seek bar.
+constexpr int PositionBoxTop = 89, PositionBoxWidth = 81, PositionBoxHeight = 15;
+
+CmdBtn* makeTransportButton(QWidget* parent, const QString& caption, int left, int width) {
+    auto* button = new CmdBtn(parent);
+    button->SetCaption(caption);
+    button->setGeometry(left, TransportTop, width, TransportHeight);
+    return button;
+}
 
 ClickableImage* makeToolButton(QWidget* parent, const QString& picture, const QString& tooltip, int left) {
     auto* button = new ClickableImage(parent);
@@ -48,6 +72,16 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     setWindowTitle(ShellTexts::WindowTitle);
     setWindowIcon(QIcon(QStringLiteral(":/art/zarno.png")));
     createControls();
+    infoPanel_ = std::make_unique<TrackInfoPanel>(*PicBootBar, *ucHyperListNG1, state, [this] { LoadAlbumArt(); });
+    toolbar_ = std::make_unique<ToolbarCommands>(*this);
+    playback_ = std::make_unique<PlaybackController>(*this);
+    seekBar_ = std::make_unique<SeekBar>(*this);
+    volume_ = std::make_unique<VolumeBalance>(*this);
+    keys_ = std::make_unique<KeyCommands>(*this);
+    equalizer_ = std::make_unique<Equalizer>(*this, *Mscloll1);
+    analyser_ = std::make_unique<SpectrumDisplay>(*Board, *this, state, *Mscloll1);
+    remote_ = std::make_unique<mKestrum>(
+        mKestrum::Host{this, [this](const QString& command) { KeyClick(command); }});
     systemMenu = new SystemMenu(this);
     hook = new MainWindowHook(*this);
     auto* menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);
@@ -73,6 +107,17 @@ void frmMainCentr::createControls() {
     PicScrolProk->setAutoFillBackground(true);
     PicScrolProk->setPalette(QPalette(QColor(0xC8, 0xD2, 0xC0)));
     PicScrolProk->setGeometry(0, 0, 0, SeekBarHeight);
+    PicStatPoz = new QWidget(this);
+    PicStatPoz->setObjectName(QStringLiteral("PicStatPoz"));
+    PicStatPoz->setGeometry(SeekBarLeft, PositionBoxTop, PositionBoxWidth, PositionBoxHeight);
+    Label5 = new QLabel(PicStatPoz);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(0, 0, PositionBoxWidth, PositionBoxHeight);
+    Label5->setStyleSheet(QStringLiteral("color: #C0C0C0"));
+
+    CmdTopBootList[0] = makeTransportButton(this, QStringLiteral("<<"), PreviousLeft, StepButtonWidth);
+    BotPlayStop = makeTransportButton(this, QStringLiteral("Play"), PlayLeft, PlayButtonWidth);
+    CmdTopBootList[1] = makeTransportButton(this, QStringLiteral(">>"), NextLeft, StepButtonWidth);
 
     Line1 = new QFrame(this);
     Line1->setFrameShape(QFrame::HLine);
@@ -86,18 +131,21 @@ void frmMainCentr::createControls() {
     PicTabList->setGeometry(TabBandLeft, TabBandTop, 700, TabBandHeight);
     PicTolBarList = new TiledPicture(PicTabList);
     PicTolBarList->setGeometry(0, ToolbarTop, 700, ToolbarHeight);
-    ImgTolBat[0] = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_info.png"), ShellTexts::InfoPanelTooltip, 8);
-    ImgTolBat[6] = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_help.png"), ShellTexts::HelpTooltip, 640);
+    const char* toolPictures[] = {"tool_info", "tool_newlist", "tool_open", "tool_spare", "tool_folder", "tool_remote", "tool_help"};
+    for (int i = 0; i < int(ImgTolBat.size()); ++i) {
+        ImgTolBat[i] = makeToolButton(PicTolBarList, QStringLiteral(":/art/%1.png").arg(QLatin1String(toolPictures[i])),
+                                      ToolbarCommands::Tooltip(i), ToolButtonsLeft + i * ToolButtonPitch);
+        connect(ImgTolBat[i], &ClickableImage::Click, this, [this, i] { toolbar_->ImgTolBat_Click(i); });
+    }
     TreeFormStart = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_taskbar.png"), ShellTexts::MenuToTaskbar, 600);
     TreeFormStartIco = makeToolButton(PicTolBarList, QStringLiteral(":/art/tool_tray.png"),
                                       QStringLiteral("Свернуть в трей :system tray"), 570);
-    connect(ImgTolBat[0], &ClickableImage::Click, this, [this] { layout_->ToggleInfoPanel(); });
-    connect(ImgTolBat[6], &ClickableImage::Click, this, &frmMainCentr::ShowHelp);
     connect(TreeFormStart, &ClickableImage::Click, this, &frmMainCentr::TreeFormStart_Click);
     connect(TreeFormStartIco, &ClickableImage::Click, this, &frmMainCentr::TreeFormStartIco_Click);
 
     PicBootBar = new TiledPicture(this);
     PicBootBar->setGeometry(InfoPanelLeft, InfoPanelTop, 700, InfoPanelCreatedHeight);
+    albumArt_ = std::make_unique<AlbumArtPanel>(state, PicBootBar);
 
     ucHyperListNG1 = new ucHyperListNG(this);
     ucHyperListNG1->setObjectName(QStringLiteral("ucHyperListNG1"));
@@ -115,6 +163,12 @@ void frmMainCentr::Error_(const QString& text) {
     QMessageBox::warning(this, QStringLiteral("Error"),
                          text + QStringLiteral("\n\nerror code: ") + QString::number(AudioErrorCode()));
 }
+
+void frmMainCentr::LoadAlbumArt() { albumArt_->LoadAlbumArt(); }
+
+void frmMainCentr::AddTrackRow(int32_t row, const QString& path) { TrackRows::AddTrackRow(*ucHyperListNG1, row, path); }
+
+void frmMainCentr::ShowTrackInfo(int32_t index) { infoPanel_->ShowTrackInfo(index); }
 
 bool frmMainCentr::CheckAudioLibrary() { return modBass::GetVersion() >> 16 == 0x0204; }
 
@@ -241,6 +295,26 @@ void frmMainCentr::TabStripResize(int width) {
 
 void frmMainCentr::ReleaseTabStrip() { tabs_.reset(); }
 
+void frmMainCentr::CreateFolderScanner() {
+    FolderScanController::Host host;
+    host.Window = this;
+    host.TabBand = PicTabList;
+    host.InfoPanel = PicBootBar;
+    host.PlayButton = BotPlayStop;
+    host.StepButtons = {CmdTopBootList[0], CmdTopBootList[1]};
+    host.Tabs = [this] { return Tabs(); };
+    host.AddTrackRow = [this](int32_t row, const QString& path) { AddTrackRow(row, path); };
+    host.StopPlayback = [this] { StopPlayback(); };
+    folderScan_ = std::make_unique<FolderScanController>(*ucHyperListNG1, state, std::move(host));
+}
+
+bool frmMainCentr::SearchFolderForFiles() { return folderScan_ && folderScan_->SearchFolderForFiles(); }
+
+void frmMainCentr::StopScan() {
+    if (folderScan_)
+        folderScan_->StopScan();
+}
+
 void frmMainCentr::SelActivTab() {
     if (tabs_)
         tabs_->Activate();
@@ -250,3 +324,45 @@ void frmMainCentr::SavePlayList() {
     if (tabs_)
         tabs_->SavePlayList();
 }
+
+void frmMainCentr::RestartPlaybackFromShownList() { playback_->RestartPlaybackFromShownList(); }
+
+void frmMainCentr::KeyClick(const QString& command) { keys_->KeyClick(command); }
+
+void frmMainCentr::ucHyperListNG1_eHItemDblClick(int32_t row) { playback_->ucHyperListNG1_eHItemDblClick(row); }
+
+void frmMainCentr::BotPlayStop_Click() { playback_->BotPlayStop_Click(); }
+
+int frmMainCentr::ChannelState() { return playback_->ChannelState(); }
+
+void frmMainCentr::StopPlayback() { playback_->StopPlayback(); }
+
+void frmMainCentr::StartKeyStateTimer() { keys_->StartKeyStateTimer(); }
+
+void frmMainCentr::LoadBalanceSettings() { volume_->LoadBalanceSettings(); }
+
+void frmMainCentr::LoadVolumeSettings() { volume_->LoadVolumeSettings(); }
+
+void frmMainCentr::SaveKnobPositions() { volume_->SaveKnobPositions(); }
+
+void frmMainCentr::ShowRemoteSettings() { remote_->ShowRemoteSettings(); }
+
+void frmMainCentr::ConnectRemote() { remote_->ConnectRemote(); }
+
+void frmMainCentr::StopRemote() { remote_->StopRemote(); }
+
+void frmMainCentr::ApplyEqualizer() { equalizer_->ApplyEqualizer(state.StreamHandle); }
+
+void frmMainCentr::LoadEqualizerSettings() { equalizer_->LoadSettings(); }
+
+void frmMainCentr::SaveEqualizerSettings() { equalizer_->SaveSettings(); }
+
+void frmMainCentr::ResetSpectrumWidths() { analyser_->ResetSpectrumWidths(); }
+
+void frmMainCentr::SetSpectrumWidth(int width) { analyser_->SetSpectrumWidth(width); }
+
+void frmMainCentr::StartAnalyser() { analyser_->StartAnalyser(); }
+
+void frmMainCentr::StopAnalyser() { analyser_->StopAnalyser(); }
+
+void frmMainCentr::LoadAnalyserSettings() { analyser_->LoadSettings(); }

@@ -11,17 +11,29 @@
 #include <array>
 #include <memory>
 
+class AlbumArtPanel;
 class ClickableImage;
+class Equalizer;
+class FolderScanController;
+class CmdBtn;
+class KeyCommands;
 class LayoutController;
 class Mscloll;
 class PlaylistTabs;
 class MainWindowHook;
 class MainWindowLifecycle;
+class mKestrum;
 class PictureBox;
+class PlaybackController;
 class QFrame;
 class QLabel;
+class SeekBar;
+class SpectrumDisplay;
 class SystemMenu;
 class TiledPicture;
+class ToolbarCommands;
+class TrackInfoPanel;
+class VolumeBalance;
 
 class frmMainCentr : public QWidget {
     Q_OBJECT
@@ -37,11 +49,15 @@ public:
     PictureBox* Board = nullptr;               // analyser board in the top band
     QWidget* PicProcrutka = nullptr;           // seek bar track
     QWidget* PicScrolProk = nullptr;           // the seek bar's filled part
+    QWidget* PicStatPoz = nullptr;             // position box above the seek bar, carries Label5
+    QLabel* Label5 = nullptr;                  // time label: the position shown as m:ss
+    CmdBtn* BotPlayStop = nullptr;             // play / pause
+    std::array<CmdBtn*, 2> CmdTopBootList{};   // 0 previous row, 1 next row
     QLabel* PictureRith = nullptr;             // decoration at the right edge of the top band
     QFrame* Line1 = nullptr;                   // decoration line under the seek bar
     TiledPicture* PicTabList = nullptr;        // tab band: tab strip and toolbar
     TiledPicture* PicTolBarList = nullptr;     // toolbar inside the tab band
-    std::array<ClickableImage*, 7> ImgTolBat{};  // toolbar buttons; 0 panel toggle, 6 help
+    std::array<ClickableImage*, 7> ImgTolBat{};  // toolbar buttons, run by Toolbar()
     ClickableImage* TreeFormStart = nullptr;     // to the taskbar mini-player
     ClickableImage* TreeFormStartIco = nullptr;  // to the tray
     TiledPicture* PicBootBar = nullptr;        // track information panel
@@ -52,8 +68,26 @@ public:
 
     LayoutController& Layout() { return *layout_; }
     MainWindowLifecycle& Lifecycle() { return *lifecycle_; }
+    // The album art area of the information panel: its controls and its handlers.
+    AlbumArtPanel& AlbumArt() { return *albumArt_; }
+    // The information panel's text (TxtTagsIno) and its filling.
+    TrackInfoPanel& InfoPanel() { return *infoPanel_; }
+    // The toolbar's dispatcher.
+    ToolbarCommands& Toolbar() { return *toolbar_; }
+    // The equalizer: its strips, knobs and switches, and the band effects of the channel.
+    Equalizer& Eq() { return *equalizer_; }
+    // The spectrum analyser on Board, with the level indicator Label9.
+    SpectrumDisplay& Analyser() { return *analyser_; }
     // The playlist tabs; nullptr before CreateTabStrip and after ReleaseTabStrip.
     PlaylistTabs* Tabs() { return tabs_.get(); }
+    // The folder scan of toolbar button 4; nullptr before CreateFolderScanner.
+    FolderScanController* FolderScan() { return folderScan_.get(); }
+    // The playback controller: row start, play step, previous/next, progress.
+    PlaybackController& Playback() { return *playback_; }
+    // The volume and balance knobs.
+    VolumeBalance& Volume() { return *volume_; }
+    // The command vocabulary and the keyboard poll.
+    KeyCommands& Keys() { return *keys_; }
 
     // Shows the warning titled "Error" with `text` and the audio library's last error code.
     void Error_(const QString& text);
@@ -79,43 +113,46 @@ public:
     void ReleaseTabStrip();            // the strip goes; the list keeps its rows
     void SelActivTab();                // activation: selects the stored tab and shows its playlist
     void SavePlayList();               // the tab set and the selected tab's playlist
-    void RestartPlaybackFromShownList() {}  // plays row CurrentIndex after its tab was closed
-    void KeyClick(const QString& /*command*/) {}          // carries out one command of the vocabulary
-    void ucHyperListNG1_eHItemDblClick(int32_t /*row*/) {}  // starts the track of `row`
-    void BotPlayStop_Click() {}                       // play, pause or resume
-    int ChannelState() { return 0; }                  // activity of the loaded channel, 0 if none
-    void ApplyEqualizer() {}                          // the equalizer bands on StreamHandle
-    void LoadAlbumArt() {}                            // the album art panel follows InfoPath
-    void AddTrackRow(int32_t /*row*/, const QString& /*path*/) {}  // one playlist row for a file
-    void SearchFolderForFiles() {}                    // toolbar button 4: scan a folder into a new list
-    void ShowRemoteSettings() {}                      // toolbar button 5: the remote settings window
+    void RestartPlaybackFromShownList();  // plays row CurrentIndex after its tab was closed
+    void KeyClick(const QString& command);           // carries out one command of the vocabulary
+    void ucHyperListNG1_eHItemDblClick(int32_t row);  // starts the track of `row`
+    void BotPlayStop_Click();                        // play, pause or resume
+    int ChannelState();  // 1 playing, 2 paused, 3 stopped, 0 otherwise (stalled)
+    void ApplyEqualizer();                            // the equalizer bands on StreamHandle
+    void LoadAlbumArt();                              // the album art panel follows InfoPath
+    void AddTrackRow(int32_t row, const QString& path);  // appends the playlist row of a file
+    bool SearchFolderForFiles();  // toolbar button 4: the shown list refilled from a folder scan; false if cancelled
+    void StopPlayback();          // the loaded stream stopped and freed, the progress step stopped (a folder scan)
+    void ShowRemoteSettings();                        // toolbar button 5: the remote settings window
     void SetUpListControl();           // the list's columns, images and colours from the settings
     void RefreshListShowingCurrent();  // repaints the list and scrolls the current row into view
-    void ShowTrackInfo(int32_t /*index*/) {}  // the information panel shows row `index`
-    void ResetSpectrumWidths() {}
-    void StopAnalyser() {}
+    void ShowTrackInfo(int32_t index);  // the information panel shows row `index`
+    void ResetSpectrumWidths();  // the analyser's widths before the first layout pass
+    void SetSpectrumWidth(int width);  // the analyser follows the board's width (layout step)
+    void StartAnalyser();  // the analyser timer runs (left running when it already does)
+    void StopAnalyser();   // the analyser timer stops (pause, close)
     void CreateSkinner() {}
     void ReleaseSkinner() {}
-    void CreateFolderScanner() {}
-    void StopScan() {}
-    void ConnectRemote() {}
-    void StopRemote() {}
-    void StartKeyStateTimer() {}
+    void CreateFolderScanner();  // the folder scanner with its progress label and stop button
+    void StopScan();             // a running folder scan ends (shut-down)
+    void ConnectRemote();  // the remote client for this window, when the remote is switched on
+    void StopRemote();     // the remote client stops (shut-down)
+    void StartKeyStateTimer();  // the keyboard poll runs from the first activation on
     void CloseMiniPlayer() {}
     void RemoveTrayIcon() {}
     void OnTaskbarCreated() {}
     void TreeFormStart_Click() {}     // switch to the taskbar mini-player
     void TreeFormStartIco_Click() {}  // minimise to the tray
     // Settings of other concerns, read and written in their places of the settings order.
-    void LoadEqualizerSettings() {}
-    void LoadBalanceSettings() {}
-    void LoadVolumeSettings() {}
-    void LoadAnalyserSettings() {}
+    void LoadEqualizerSettings();
+    void LoadBalanceSettings();
+    void LoadVolumeSettings();
+    void LoadAnalyserSettings();
     void LoadBackgroundPicture() {}
     void LoadListLook() {}  // zebra or picture, and the zebra colours
     void LoadBoldText() {}
-    void SaveEqualizerSettings() {}
-    void SaveKnobPositions() {}
+    void SaveEqualizerSettings();
+    void SaveKnobPositions();
     void SaveColumnWidths();
     void SaveListLook() {}  // zebra flag, zebra colours, text and background colours
 
@@ -140,4 +177,15 @@ private:
     std::unique_ptr<LayoutController> layout_;
     std::unique_ptr<MainWindowLifecycle> lifecycle_;
     std::unique_ptr<PlaylistTabs> tabs_;
+    std::unique_ptr<TrackInfoPanel> infoPanel_;
+    std::unique_ptr<ToolbarCommands> toolbar_;
+    std::unique_ptr<FolderScanController> folderScan_;
+    std::unique_ptr<mKestrum> remote_;
+    std::unique_ptr<AlbumArtPanel> albumArt_;
+    std::unique_ptr<PlaybackController> playback_;
+    std::unique_ptr<SeekBar> seekBar_;
+    std::unique_ptr<VolumeBalance> volume_;
+    std::unique_ptr<KeyCommands> keys_;
+    std::unique_ptr<Equalizer> equalizer_;
+    std::unique_ptr<SpectrumDisplay> analyser_;
 };

@@ -14,6 +14,7 @@
 #include "TabStripSurface.h"
 #include "TempProgramFolder.h"
 #include "TiledPicture.h"
+#include "StartedWindow.h"
 #include "frmMainCentr.h"
 #include "ucHyperListNG.h"
 
@@ -56,16 +57,6 @@ QString setting(const QString& key) {
 // The settings file holding this "NameTabSection".
 void writeTabSection(const QStringList& lines) {
     QVERIFY(TempProgramFolder::WriteSettings(("[NameTabSection]\r\n" + lines.join("\r\n") + "\r\n").toUtf8()));
-}
-
-// A main window started as the entry routine does, then activated.
-std::unique_ptr<frmMainCentr> startWindow() {
-    auto window = std::make_unique<frmMainCentr>();
-    if (!window->Lifecycle().Form_Load())
-        return nullptr;
-    ShowMainWindow(*window);
-    window->SelActivTab();
-    return window;
 }
 
 QStringList captions(TabManager& strip) {
@@ -163,7 +154,7 @@ void TestPlaylistTabs::startUpTabSet() {
         writeTabSection(section);
     writePlaylist(playlistPath(expected[selected - 1]), expected[selected - 1], 2, 1);
 
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     TabManager& strip = window->Tabs()->Strip();
     QCOMPARE(captions(strip), expected);
@@ -189,7 +180,7 @@ void TestPlaylistTabs::clickingTabsSwitchesPlaylists() {
     writeTabSection({"Count=3", "Name1=A", "Name2=B", "Name3=C"});
     writePlaylist(playlistPath("A"), "A", 2);
     writePlaylist(playlistPath("B"), "B", 3, 2);
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     TabManager& strip = window->Tabs()->Strip();
     QWidget* surface = &window->Tabs()->Surface();
@@ -248,7 +239,7 @@ void TestPlaylistTabs::closingTabs() {
     writePlaylist(playlistPath("A"), "A", 1);
     writePlaylist(playlistPath("B"), "B", 2);
     writePlaylist(playlistPath("C"), "C", 3);
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     const QString closedCaption = window->Tabs()->Strip().Items().item(closed)->Caption();
 
@@ -342,7 +333,7 @@ void TestPlaylistTabs::shutDownWritesTheTabSet() {
     TempProgramFolder folder;
     writeTabSection({"Count=3", "Name1=A", "Name2=B", "Name3=C", "SectTab=3"});
     writePlaylist(playlistPath("B"), "B", 2);
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     closeTab(*window, 3);
     QCOMPARE(window->state.CurrentListName, QStringLiteral("B"));
@@ -362,7 +353,7 @@ void TestPlaylistTabs::shutDownWritesTheTabSet() {
 void TestPlaylistTabs::closingTheHelpWindowKeepsTheSelectedTab() {
     TempProgramFolder folder;
     writeTabSection({"Count=3", "Name1=A", "Name2=B", "Name3=C", "SectTab=1"});
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     TabManager& strip = window->Tabs()->Strip();
     click(&window->Tabs()->Surface(), pointOver(strip, strip.Items().item(3)));
@@ -379,7 +370,7 @@ void TestPlaylistTabs::captionsNeverLeaveThePlaylistFolder() {
     writeTabSection({"Count=2", "Name1=../../x", "Name2=B"});
     const QString outside = ProgramFolder::PlayListFolder() + "/../../x.datl";
     writePlaylist(outside, "x", 4);
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     QCOMPARE(window->ucHyperListNG1->Count(), 0);
     closeTab(*window, 1);
@@ -395,7 +386,7 @@ void TestPlaylistTabs::switchingBetweenLargePlaylists() {
     writeTabSection({"Count=2", "Name1=A", "Name2=B"});
     writePlaylist(playlistPath("A"), "A", 10000);
     writePlaylist(playlistPath("B"), "B", 10000);
-    auto window = startWindow();
+    auto window = StartMainWindow();
     QVERIFY(window);
     PlaylistTabs& tabs = *window->Tabs();
     std::vector<qint64> times;

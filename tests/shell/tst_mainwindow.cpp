@@ -15,6 +15,7 @@
 #include "SystemMenu.h"
 #include "TempProgramFolder.h"
 #include "TiledPicture.h"
+#include "StartedWindow.h"
 #include "frmMainCentr.h"
 
 #include <QDir>
@@ -32,14 +33,6 @@ QString setting(const QString& section, const QString& key) {
     return INI::ReadSetting(ProgramFolder::SettingsPath(), section, key, QStringLiteral("<absent>"));
 }
 
-// A main window created as at start: built, Form_Load run, placed from the settings, shown.
-std::unique_ptr<frmMainCentr> startWindow() {
-    auto window = std::make_unique<frmMainCentr>();
-    if (!window->Lifecycle().Form_Load())
-        return nullptr;
-    ShowMainWindow(*window);
-    return window;
-}
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -64,7 +57,7 @@ private slots:
 
 void TestMainWindow::firstStartCreatesFoldersAndWritesSettingsAtClose() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Zarno"));
     QVERIFY(QDir(ProgramFolder::PlayListFolder()).exists());
@@ -107,7 +100,7 @@ void TestMainWindow::badSettingsStartWithDefaults() {
     QFETCH(int, panelHeight);
     TempProgramFolder folder;
     QVERIFY(TempProgramFolder::WriteSettings(content));
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     QCOMPARE(window->PicBootBar->height(), panelHeight);
     QCOMPARE(window->ucHyperListNG1->y(), 219 + panelHeight);
@@ -130,7 +123,7 @@ void TestMainWindow::geometryIsKeptOnlyInTheNormalState() {
     QFETCH(bool, rectangleRewritten);
     TempProgramFolder folder;
     QVERIFY(TempProgramFolder::WriteSettings("[ColumnWidth]\r\n5=1500\r\n6=1200\r\n7=12000\r\n8=9750\r\n"));
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     QCOMPARE(window->frameGeometry(), QRect(100, 80, 800, 650));
     window->move(200, 150);
@@ -145,7 +138,7 @@ void TestMainWindow::geometryIsKeptOnlyInTheNormalState() {
 
 void TestMainWindow::windowCannotBeMadeSmallerThanTheMinimum() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     window->resize(300, 200);
     QCOMPARE(window->size(), QSize(680, 600));
@@ -153,7 +146,7 @@ void TestMainWindow::windowCannotBeMadeSmallerThanTheMinimum() {
 
 void TestMainWindow::bandsFollowTheWindowWidth() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     window->resize(1000, 700);
     QCOMPARE(window->PicProcrutka->width(), 742);
@@ -171,7 +164,7 @@ void TestMainWindow::bandsFollowTheWindowWidth() {
 
 void TestMainWindow::infoPanelTogglePushesTheListDown() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     window->resize(700, 600);
     const QRect closed = window->ucHyperListNG1->geometry();
@@ -192,7 +185,7 @@ void TestMainWindow::infoPanelTogglePushesTheListDown() {
 
 void TestMainWindow::systemMenuHasTheProgramCommandsAfterTheSystemOnes() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     const QList<QAction*> actions = window->systemMenu->actions();
     QVERIFY(actions.size() > 5);
@@ -207,7 +200,7 @@ void TestMainWindow::systemMenuHasTheProgramCommandsAfterTheSystemOnes() {
 
 void TestMainWindow::aboutCommandGoesThroughTheHookUntilClose() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     QString shown;
     {
@@ -265,7 +258,7 @@ void TestMainWindow::listColumnWidthsComeFromTheSettingsAndGoBackAtClose() {
     QFETCH(int, backColor);
     TempProgramFolder folder;
     QVERIFY(TempProgramFolder::WriteSettings(content));
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     ucHyperListNG* list = window->ucHyperListNG1;
     QCOMPARE(list->ColumnCount(), 4);
@@ -284,7 +277,7 @@ void TestMainWindow::listColumnWidthsComeFromTheSettingsAndGoBackAtClose() {
 
 void TestMainWindow::closeRunsOnce() {
     TempProgramFolder folder;
-    auto window = startWindow();
+    auto window = CreateShownMainWindow();
     QVERIFY(window);
     window->close();
     QVERIFY(QFile::remove(ProgramFolder::SettingsPath()));

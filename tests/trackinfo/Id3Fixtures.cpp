@@ -1,6 +1,7 @@
 #include "Id3Fixtures.h"
 
 #include "Fixtures.h"
+#include "modAlbumArt.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,6 +96,16 @@ QByteArray Mp3Audio(const QString& folder, double seconds) {
     const QByteArray file = ReadAll(path);
     QFile::remove(path);
     return file.mid(TagLength(file));
+}
+
+QList<int> PictureTypes(const QString& path) {
+    QList<int> types;
+    for (int n = 1; n <= modAlbumArt::CountPictures(path); ++n) {
+        QImage picture;
+        int type = -1;
+        if (modAlbumArt::ReadPicture(path, n, picture, type)) types << type;
+    }
+    return types;
 }
 
 QByteArray ReadAll(const QString& path) {

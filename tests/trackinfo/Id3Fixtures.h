@@ -36,6 +36,9 @@ qint64 TagLength(const QByteArray& file);
 // MPEG audio frames encoded by ffmpeg, without the tag ffmpeg writes; empty when ffmpeg fails.
 QByteArray Mp3Audio(const QString& folder, double seconds = 1);
 
+// The picture types of the file's picture frames in tag order, as ReadPicture gives them.
+QList<int> PictureTypes(const QString& path);
+
 // The whole content of a file; empty when it cannot be read.
 QByteArray ReadAll(const QString& path);
 // Writes the bytes to a new file; false on failure.

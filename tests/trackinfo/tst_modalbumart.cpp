@@ -34,17 +34,6 @@ qint64 SizeField(const QByteArray& file, qint64 at = 6) {
     return size;
 }
 
-// Picture types of the file in order, as ReadPicture gives them.
-QList<int> Types(const QString& path) {
-    QList<int> types;
-    for (int n = 1; n <= art::CountPictures(path); ++n) {
-        QImage picture;
-        int type = -1;
-        if (art::ReadPicture(path, n, picture, type)) types << type;
-    }
-    return types;
-}
-
 // The file with the tag size field blanked, to compare everything else.
 QByteArray WithoutSize(QByteArray file) { return file.replace(6, 4, QByteArray(4, '\0')); }
 
@@ -130,7 +119,7 @@ private slots:
 
         const QByteArray file = ReadAll(path_);
         const qint64 frameLength = file.size() - tag.size() - audio_.size();
-        QCOMPARE(Types(path_), (QList<int>{1, 2, 9, 4}));
+        QCOMPARE(PictureTypes(path_), (QList<int>{1, 2, 9, 4}));
         QCOMPARE(file[3], char(version));
         QCOMPARE(file.mid(insertAt, version == 2 ? 3 : 4), QByteArray(version == 2 ? "PIC" : "APIC"));
         QCOMPARE(WithoutSize(file.left(insertAt)), WithoutSize(tag.left(insertAt)));
@@ -171,7 +160,7 @@ private slots:
         QCOMPARE(SizeField(file), SizeField(tag) - length);
         QCOMPARE(WithoutSize(file.left(offset)), WithoutSize(tag.left(offset)));
         QCOMPARE(file.mid(offset), tag.mid(offset + length) + audio_);
-        QCOMPARE(Types(path_), left);
+        QCOMPARE(PictureTypes(path_), left);
     }
 
     void deleteWithoutSuchPictureChangesNothing_data() {
@@ -207,7 +196,7 @@ private slots:
         QCOMPARE(grown.mid(footerAt, 3), QByteArray("3DI"));
         QCOMPARE(SizeField(grown, footerAt + 6), frames.size() + frameLength);
         QCOMPARE(grown.mid(footerAt + 10), audio_);
-        QCOMPARE(Types(path_), (QList<int>{3, 7}));
+        QCOMPARE(PictureTypes(path_), (QList<int>{3, 7}));
 
         QVERIFY(art::DeletePicture(path_, 2, false));
         QCOMPARE(ReadAll(path_), original);

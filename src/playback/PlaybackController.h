@@ -1,0 +1,65 @@
+#pragma once
+// The playback controller of the main window: it turns a row of the list shown into the one
+// playing channel, toggles play and pause, steps to the previous or next row, shows the progress
+// every 460 ms and starts the next row when a track ends (wrapping from the last row to row 0).
+//
+// A row whose file no opener accepts leaves no channel; the next progress step then counts the
+// track as ended and starts the following row, so unplayable rows are skipped one per step. When
+// every row of the list has failed in a row, playback stops instead of cycling through the list
+// for ever; the play button tries the list once more.
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+class frmMainCentr;
+
+class PlaybackController : public QObject {
+    Q_OBJECT
+public:
+    // Interval of the progress step.
+    static constexpr int ProgressIntervalMs = 460;
+    // Values of ChannelState.
+    static constexpr int Playing = 1, Paused = 2, Stopped = 3;
+
+    // Takes over the window's play and step buttons and the list's double click.
+    explicit PlaybackController(frmMainCentr& window);
+
+    // Starts `row` of the list shown: a new channel, the caption "<path> - Zarno", the play step,
+    // the equalizer, the information panel and the current-row image.
+    void ucHyperListNG1_eHItemDblClick(int32_t row);
+    // The play step: pauses a playing channel, otherwise plays it with the volume and the pan;
+    // the very first use after launch with no row started starts row CurrentIndex.
+    void BotPlayStop_Click();
+    // 0 previous row (nothing at row 0), 1 next row (nothing at the last row).
+    void CmdTopBootList_Click(int index);
+    // The progress step: measures the channel, moves the bar and the time label, advances at the end.
+    void tmrPlugins_Timer();
+    // Starts the next row (or row 0 after the last, or the remembered row of a newly shown
+    // playlist) once the rounded position has reached the rounded length or one second less.
+    void AdvanceIfTrackEnded();
+    // Playing, Paused, Stopped (also with no channel), or 0 otherwise (stalled).
+    int ChannelState() const;
+    // The tab that supplied the playing track was closed: free its channel and play row
+    // CurrentIndex of the list now shown.
+    void RestartPlaybackFromShownList();
+    // Stops and frees the loaded channel and stops the progress step (a folder scan refills the list).
+    void StopPlayback();
+    // Whether the progress step is running.
+    bool ProgressRunning() const { return tmrPlugins.isActive(); }
+
+private:
+    void releaseChannel();
+    void openCurrentTrack();
+    void moveCurrentRowMark(int32_t row);
+    void showProgress();
+    void stopAfterUnplayableList();
+    void setPlayCaption(const QString& caption);
+    QString activeTabTag() const;
+
+    frmMainCentr& w_;
+    QTimer tmrPlugins;
+    bool rowStartPending_ = false;  // a row start is running the play step; never cleared again
+    int failedStartsInARow_ = 0;    // row starts since the last that opened a channel
+};

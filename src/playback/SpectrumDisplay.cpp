@@ -1,0 +1,182 @@
+#include "SpectrumDisplay.h"
+
+#include "INI.h"
+#include "MainWindowState.h"
+#include "Mscloll.h"
+#include "PictureBox.h"
+#include "ProgramFolder.h"
+#include "SettingsConversion.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const QString Section = QStringLiteral("Board");
+const QString GradientKey = QStringLiteral("Efect");
+constexpr int DefaultGradient = 5;
+// Bars are 4 pixels wide on a pitch of 5; markers are 2 pixels high.
+constexpr int BarWidth = 4, BarPitch = 5, MarkerHeight = 2;
+// The overlay starts this many pixels left of the centre per character, 3 pixels from the top.
+constexpr int OverlayCharWidth = 15, OverlayTop = 3;
+// The level indicator under the volume track and its scale, pixels; its width follows the music.
+constexpr QRect LevelPlace(387, 158, 0, 5);
+
+// Copies a `width` x `height` block whose top left is (0, sourceTop) in `source` to (left, top) in
+// `target`, clipped to `source` and to the first `limitWidth` x `limitHeight` pixels of `target`.
+// Both pictures are 32-bit.
+void copyBlock(QImage& target, int limitWidth, int limitHeight, int left, int top, const QImage& source, int sourceTop,
+               int width, int height) {
+    const int firstRow = std::max({0, -top, -sourceTop});
+    const int endRow = std::min({height, limitHeight - top, source.height() - sourceTop});
+    const int firstColumn = std::max(0, -left);
+    const int endColumn = std::min({width, limitWidth - left, source.width()});
+    if (firstColumn >= endColumn)
+        return;
+    const std::size_t bytes = std::size_t(endColumn - firstColumn) * sizeof(QRgb);
+    for (int row = firstRow; row < endRow; ++row) {
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(top + row)) + left + firstColumn;
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sourceTop + row)) + firstColumn;
+        std::memcpy(to, from, bytes);
+    }
+}
+
+QImage gradientPicture(int index) {
+    return QImage(QStringLiteral(":/art/gradient%1.png").arg(index)).convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
+SpectrumDisplay::SpectrumDisplay(PictureBox& board, QWidget& host, const MainWindowState& state, Mscloll& wheel)
+    : tmrSpectrum(new QTimer(this)), Label9(new QLabel(&host)), board_(board), state_(state),
+      wheel_(wheel) {
+    for (int i = 0; i < int(ImageP.size()); ++i)
+        ImageP[i] = gradientPicture(i);
+    grad = ImageP[DefaultGradient];
+
+    QPalette palette = board_.palette();
+    palette.setColor(QPalette::Window, QColor(BoardBackground));
+    board_.setPalette(palette);
+    font_ = QFont(QStringLiteral("Arial"));
+    font_.setPixelSize(64);  // 48 points on the 96 dots-per-inch screen the design assumes
+    font_.setBold(true);
+    fontAscent_ = QFontMetrics(font_).ascent();
+    board_.installEventFilter(this);
+
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(LevelPlace);
+    Label9->setAutoFillBackground(true);
+    QPalette strokes = Label9->palette();
+    strokes.setBrush(QPalette::Window, QBrush(QPixmap(QStringLiteral(":/art/level_strokes.png"))));
+    Label9->setPalette(strokes);
+
+    tmrSpectrum->setObjectName(QStringLiteral("tmrSpectrum"));
+    tmrSpectrum->setInterval(FrameIntervalMs);
+    connect(tmrSpectrum, &QTimer::timeout, this, [this] { DrawSpectrum(state_.StreamHandle); });
+    host.window()->installEventFilter(this);
+}
+
+void SpectrumDisplay::DrawSpectrum(modBass::DWORD channel) {
+    if (modBass::ChannelGetData(channel, magnitudes_.data(), modBass::DataFft4096) == static_cast<modBass::DWORD>(-1))
+        magnitudes_.fill(0);
+    DrawFrame(magnitudes_.data());
+}
+
+void SpectrumDisplay::DrawFrame(const float* magnitudes) {
+    bars_.Advance(magnitudes);
+    QImage& canvas = board_.Canvas();
+    if (canvas.isNull())
+        return;
+    const int width = std::min(board_.width(), canvas.width());
+    const int height = std::min(board_.height(), canvas.height());
+    clearBoard(canvas);
+    drawBars(canvas, width, height);
+    if (!state_.OverlayText.isEmpty())
+        drawOverlay(canvas, board_.width());
+    const int bars = bars_.BarCount();
+    const int lastHeight = bars > 0 ? bars_.Height(bars - 1) : 0;
+    Label9->resize((state_.VolumeLevel / 1000) * lastHeight, Label9->height());
+    board_.update();
+}
+
+void SpectrumDisplay::SetSpectrumWidth(int width) { bars_.SetSpectrumWidth(width); }
+
+void SpectrumDisplay::ResetSpectrumWidths() { bars_.ResetWidths(); }
+
+void SpectrumDisplay::Board_Click() {
+    grad = ImageP[GradientIndex];
+    INI::WriteSetting(ProgramFolder::SettingsPath(), Section, GradientKey, QString::number(GradientIndex));
+    GradientIndex = static_cast<int16_t>((GradientIndex + 1) % int(ImageP.size()));
+    wheel_.Ficus();
+}
+
+void SpectrumDisplay::LoadSettings() {
+    boardPicture_ = board_.Canvas().copy();
+    background_ = QImage();
+    const QString stored = INI::ReadSetting(ProgramFolder::SettingsPath(), Section, GradientKey, "5");
+    const long index = SettingsConversion::WholeNumberOr(stored, DefaultGradient);
+    grad = ImageP[index >= 0 && index < long(ImageP.size()) ? index : DefaultGradient];
+}
+
+void SpectrumDisplay::StartAnalyser() {
+    wanted_ = true;
+    followWindow();
+}
+
+void SpectrumDisplay::StopAnalyser() {
+    wanted_ = false;
+    tmrSpectrum->stop();
+}
+
+bool SpectrumDisplay::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == &board_ && type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && board_.rect().contains(mouse->position().toPoint()))
+            Board_Click();
+    } else if (watched != &board_ && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange)) {
+        followWindow();
+    }
+    return false;
+}
+
+void SpectrumDisplay::followWindow() {
+    const QWidget* window = board_.window();
+    if (wanted_ && window->isVisible() && !window->isMinimized())
+        tmrSpectrum->start();
+    else
+        tmrSpectrum->stop();
+}
+
+// The board's kept picture on the background colour; remade only when the canvas has grown.
+void SpectrumDisplay::clearBoard(QImage& canvas) {
+    if (background_.size() != canvas.size() || background_.format() != canvas.format()) {
+        background_ = QImage(canvas.size(), canvas.format());
+        background_.fill(QColor(BoardBackground));
+        QPainter(&background_).drawImage(0, 0, boardPicture_);
+    }
+    std::memcpy(canvas.bits(), background_.constBits(), std::size_t(canvas.sizeInBytes()));
+}
+
+void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {
+    const int gradientHeight = grad.height();
+    for (int i = 0; i < bars_.BarCount(); ++i) {
+        const int peak = bars_.PeakHeight(i);
+        const int h = bars_.Height(i);
+        copyBlock(canvas, width, height, BarPitch * i, height - peak, grad, gradientHeight - peak - 3, BarWidth,
+                  MarkerHeight);
+        copyBlock(canvas, width, height, BarPitch * i, height - h, grad, gradientHeight - h, BarWidth, h);
+    }
+}
+
+void SpectrumDisplay::drawOverlay(QImage& canvas, int boardWidth) {
+    QPainter painter(&canvas);
+    painter.setFont(font_);
+    painter.setPen(QColor(state_.OverlayColor));
+    const int left = boardWidth / 2 - OverlayCharWidth * int(state_.OverlayText.size());
+    painter.drawText(QPoint(left, OverlayTop + fontAscent_), state_.OverlayText);
+}

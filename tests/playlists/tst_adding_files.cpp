@@ -159,8 +159,6 @@ void TestAddingFiles::rowsOfEveryFormat() {
     window_->AddTrackRow(0, path);
     QCOMPARE(list.Count(), 1);
     const Row row = rowOf(list, 0);
-    if (QStringList{"mtm", "umx", "mo3"}.contains(ext))
-        QEXPECT_FAIL("", "the engine's tag reader knows no titles of these module types yet", Continue);
     QCOMPARE(row.title, title);
     QCOMPARE(row.artist, QString());
     QCOMPARE(row.duration, duration);

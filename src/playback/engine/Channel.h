@@ -68,6 +68,8 @@ public:
     const HeardHistory& History() const { return history_; }
     // Tag fields of the file, read once on the user-interface thread and kept.
     std::optional<TagFields>& CachedTags() { return tags_; }
+    // Fields the decoder read from the file itself (see Decoder::OwnTags).
+    const TagFields& DecoderTags() const { return decoder_->OwnTags(); }
 
     // Mix callback: adds up to `frames` (at most MaxMixFrames) of this channel, scaled by `gain`.
     void MixInto(float* out, int frames, float gain);

@@ -2,6 +2,8 @@
 // A source of sound for one channel: it decodes a file and hands out stereo float frames already at
 // the output rate. Only the channel's decoder thread calls read and seek after the opener is done.
 
+#include "TagReader.h"
+
 #include <cstdint>
 
 struct SourceInfo {
@@ -24,4 +26,10 @@ public:
     virtual bool Seek(std::int64_t sourceFrame) = 0;
     // Makes a Read or Seek in progress return soon; callable from any thread.
     virtual void Abort() = 0;
+    // Tag fields the format carries itself where the tag library does not read them (a module's
+    // title), captured when the file was opened.
+    virtual const TagFields& OwnTags() const {
+        static const TagFields none;
+        return none;
+    }
 };

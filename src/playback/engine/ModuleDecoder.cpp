@@ -52,6 +52,9 @@ ModuleDecoder::ModuleDecoder(std::unique_ptr<openmpt::module> module, int output
     info_.channels = 2;
     info_.streamType = streamType;
     info_.lengthFrames = static_cast<std::int64_t>(module_->get_duration_seconds() * outputRate);
+    for (const auto& [key, field] : {std::pair{"title", "TITL"}, std::pair{"artist", "ARTI"}})
+        if (std::string value = module_->get_metadata(key); !value.empty())
+            tags_[field] = std::move(value);
 }
 
 ModuleDecoder::~ModuleDecoder() = default;

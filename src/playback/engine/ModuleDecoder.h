@@ -19,6 +19,7 @@ public:
     int Read(float* stereo, int frames) override;
     bool Seek(std::int64_t sourceFrame) override;
     void Abort() override {}  // rendering never blocks
+    const TagFields& OwnTags() const override { return tags_; }
 
 private:
     ModuleDecoder(std::unique_ptr<openmpt::module> module, int outputRate, std::uint32_t streamType);
@@ -26,4 +27,5 @@ private:
     std::unique_ptr<openmpt::module> module_;
     const int outputRate_;
     SourceInfo info_;
+    TagFields tags_;  // title and artist as the module names them
 };

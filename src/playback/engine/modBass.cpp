@@ -373,8 +373,10 @@ const char* TagsRead(DWORD handle, const char* format) {
     if (!format)
         return Fail(ErrorIllegalParam, text.c_str());
     auto& tags = channel->CachedTags();
-    if (!tags)
+    if (!tags) {
         tags = ReadTagFields(channel->Path());
+        tags->insert(channel->DecoderTags().begin(), channel->DecoderTags().end());  // keeps TagLib's
+    }
     text = ExpandTagFormat(*tags, format);
     return Succeed(text.c_str());
 }

@@ -37,6 +37,8 @@ Channel::~Channel() {
 // A channel opened only for its length and tags (a playlist row) never decodes: the decoder
 // thread starts with the first play.
 void Channel::startDecoder() {
+    if (!buffers_)
+        buffers_ = std::make_unique<PlaybackBuffers>();
     if (!worker_.joinable())
         worker_ = std::thread([this] { decodeAhead(); });
 }
@@ -51,13 +53,13 @@ std::uint32_t Channel::State() const {
 }
 
 void Channel::Play(bool restart) {
+    startDecoder();  // before the callback can see the channel playing
     if (restart)
         requestSeek(0);
     else if (ended_)
         requestSeek(heard_);  // lets the decoder thread report the end once more
     stalled_ = false;
     activity_ = Activity::Playing;
-    startDecoder();
     wakeDecoder();
 }
 
@@ -113,7 +115,7 @@ void Channel::decodeAhead() {
             ended = false;
             decoder_->Seek(base);
         }
-        SampleBlock* block = ended ? nullptr : ring_.Writable();
+        SampleBlock* block = ended ? nullptr : buffers_->ring.Writable();
         if (!block) {
             waitForWork(generation, ended);
             continue;
@@ -124,7 +126,7 @@ void Channel::decodeAhead() {
         block->count = decoder_->Read(block->samples.data(), SampleBlock::Frames);
         if (block->count > 0) {
             produced += block->count;
-            ring_.Publish();
+            buffers_->ring.Publish();
             continue;
         }
         if (quit_)
@@ -136,7 +138,7 @@ void Channel::decodeAhead() {
             continue;
         }
         block->end = true;
-        ring_.Publish();
+        buffers_->ring.Publish();
         ended = true;
     }
 }
@@ -155,19 +157,19 @@ void Channel::waitForWork(std::uint32_t generation, bool ended) {
         wake_.wait_for(lock, RefillInterval, changed);
 }
 
-// Callback side: moves up to `frames` frames of the current generation from the ring to scratch_,
+// Callback side: moves up to `frames` frames of the current generation from the ring to the scratch area,
 // dropping stale blocks and noting the end of the stream.
 int Channel::takeFrames(int frames) {
     const std::uint32_t generation = generation_.load(std::memory_order_acquire);
     int taken = 0;
     while (taken < frames) {
-        SampleBlock* block = ring_.Readable();
+        SampleBlock* block = buffers_->ring.Readable();
         if (!block) {
             stalled_ = true;
             break;
         }
         if (block->generation != generation) {
-            ring_.Release();
+            buffers_->ring.Release();
             readOffset_ = 0;
             continue;
         }
@@ -175,16 +177,16 @@ int Channel::takeFrames(int frames) {
             heard_ = block->startSource;
             ended_ = true;
             activity_ = Activity::Stopped;
-            ring_.Release();
+            buffers_->ring.Release();
             break;
         }
         const int count = std::min(block->count - readOffset_, frames - taken);
-        std::copy_n(block->samples.data() + readOffset_ * 2, count * 2, scratch_.data() + taken * 2);
+        std::copy_n(block->samples.data() + readOffset_ * 2, count * 2, buffers_->scratch.data() + taken * 2);
         readOffset_ += count;
         taken += count;
         heard_ = block->startSource + std::llround(readOffset_ * sourcePerOutput_);
         if (readOffset_ == block->count) {
-            ring_.Release();
+            buffers_->ring.Release();
             readOffset_ = 0;
         }
     }
@@ -199,13 +201,13 @@ void Channel::MixInto(float* out, int frames, float gain) {
     const int taken = takeFrames(frames);
     if (taken == 0)
         return;
-    PeakingEq::ProcessChain(effects_.data(), effectCount_, scratch_.data(), taken);
-    history_.Append(scratch_.data(), taken);
+    PeakingEq::ProcessChain(effects_.data(), effectCount_, buffers_->scratch.data(), taken);
+    history_.Append(buffers_->scratch.data(), taken);
     // Pan is a balance: the far side fades out, the near side keeps its level.
     const float left = gain * volume_ * (pan_ > 0.0f ? 1.0f - pan_ : 1.0f);
     const float right = gain * volume_ * (pan_ < 0.0f ? 1.0f + pan_ : 1.0f);
     for (int i = 0; i < taken; ++i) {
-        out[i * 2] += scratch_[i * 2] * left;
-        out[i * 2 + 1] += scratch_[i * 2 + 1] * right;
+        out[i * 2] += buffers_->scratch[i * 2] * left;
+        out[i * 2 + 1] += buffers_->scratch[i * 2 + 1] * right;
     }
 }

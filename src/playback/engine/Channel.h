@@ -92,7 +92,13 @@ private:
     const int outputRate_;
     const double sourcePerOutput_;  // source frames per output frame
 
-    BlockRing ring_;
+    // The ring and the callback's work area, made at the first play: a channel opened only for its
+    // length and tags (a playlist row) needs neither.
+    struct PlaybackBuffers {
+        BlockRing ring;
+        std::array<float, MaxMixFrames * 2> scratch;
+    };
+    std::unique_ptr<PlaybackBuffers> buffers_;
     HeardHistory history_;
     std::array<PeakingEq, MaxEffects> effects_{};
     int effectCount_ = 0;
@@ -106,7 +112,6 @@ private:
     std::atomic<std::int64_t> heard_{0};
     std::atomic<std::int64_t> length_{0};
     int readOffset_ = 0;  // callback only: frames of the current block already mixed
-    std::array<float, MaxMixFrames * 2> scratch_{};
 
     std::optional<TagFields> tags_;
 

@@ -1,5 +1,6 @@
 #include "FfmpegDecoder.h"
 
+#include "DemuxerSignature.h"
 #include "modBass.h"
 
 #include <algorithm>
@@ -44,13 +45,9 @@ int FfmpegDecoder::InterruptRequested(void* self) {
 
 int FfmpegDecoder::openFile(const std::string& path, OpenerFamily family) {
     deadline_ = Clock::now() + OpenTimeLimit;
-    format_ = avformat_alloc_context();
-    if (!format_)
-        return modBass::ErrorMemory;
-    format_->interrupt_callback = {&FfmpegDecoder::InterruptRequested, this};
-    if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0)
-        return modBass::ErrorFileForm;  // format_ is freed and null now
-    if (avformat_find_stream_info(format_, nullptr) < 0)
+    if (!openContainer(path))
+        return modBass::ErrorFileForm;
+    if (!headerSuffices() && avformat_find_stream_info(format_, nullptr) < 0)
         return modBass::ErrorFileForm;
     streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex_ < 0)
@@ -87,6 +84,36 @@ int FfmpegDecoder::openFile(const std::string& path, OpenerFamily family) {
     else if (format_->duration > 0)
         info_.lengthFrames = av_rescale(format_->duration, parameters->sample_rate, AV_TIME_BASE);
     return modBass::ErrorOk;
+}
+
+// Opens with the demuxer the file's signature names, or, when there is none or it refuses the file,
+// with the demuxer FFmpeg's full probe picks.
+bool FfmpegDecoder::openContainer(const std::string& path) {
+    const std::string named = DemuxerBySignature(path);
+    const AVInputFormat* demuxer = named.empty() ? nullptr : av_find_input_format(named.c_str());
+    for (int attempt = demuxer ? 0 : 1; attempt < 2; ++attempt) {
+        format_ = avformat_alloc_context();
+        if (!format_)
+            return false;
+        format_->interrupt_callback = {&FfmpegDecoder::InterruptRequested, this};
+        if (avformat_open_input(&format_, path.c_str(), attempt == 0 ? demuxer : nullptr, nullptr) >= 0)
+            return true;  // on failure format_ is freed and null
+    }
+    return false;
+}
+
+// The containers whose headers give rate, channels and length of a single audio stream need no
+// packets read to learn them; FFmpeg's stream analysis would read and decode some for nothing.
+bool FfmpegDecoder::headerSuffices() const {
+    static const char* const Described[] = {"mp3", "flac", "ogg", "wav", "aiff"};
+    if (format_->nb_streams != 1 || std::none_of(std::begin(Described), std::end(Described), [&](const char* name) {
+            return std::strcmp(format_->iformat->name, name) == 0;
+        }))
+        return false;
+    const AVStream* stream = format_->streams[0];
+    const AVCodecParameters* parameters = stream->codecpar;
+    return parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->codec_id != AV_CODEC_ID_NONE &&
+           parameters->sample_rate > 0 && parameters->ch_layout.nb_channels > 0 && stream->duration > 0;
 }
 
 int FfmpegDecoder::Read(float* stereo, int frames) {

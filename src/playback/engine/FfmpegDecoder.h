@@ -34,6 +34,8 @@ private:
 
     explicit FfmpegDecoder(int outputRate);
     int openFile(const std::string& path, OpenerFamily family);
+    bool openContainer(const std::string& path);
+    bool headerSuffices() const;
     bool decodeNextFrame();
     bool convertFrame(const AVFrame* frame);
     bool prepareResampler(const AVFrame* frame);

@@ -1,6 +1,6 @@
 #include "FfmpegDecoder.h"
 
-#include "DemuxerSignature.h"
+#include "FileSignature.h"
 #include "modBass.h"
 
 #include <algorithm>
@@ -45,9 +45,10 @@ int FfmpegDecoder::InterruptRequested(void* self) {
 
 int FfmpegDecoder::openFile(const std::string& path, OpenerFamily family) {
     deadline_ = Clock::now() + OpenTimeLimit;
-    if (!openContainer(path))
+    const FileSignature signature = ReadFileSignature(path);
+    if (!openContainer(path, signature.demuxer))
         return modBass::ErrorFileForm;
-    if (!headerSuffices() && avformat_find_stream_info(format_, nullptr) < 0)
+    if (!takeFromHeaders(signature) && avformat_find_stream_info(format_, nullptr) < 0)
         return modBass::ErrorFileForm;
     streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex_ < 0)
@@ -86,10 +87,9 @@ int FfmpegDecoder::openFile(const std::string& path, OpenerFamily family) {
     return modBass::ErrorOk;
 }
 
-// Opens with the demuxer the file's signature names, or, when there is none or it refuses the file,
-// with the demuxer FFmpeg's full probe picks.
-bool FfmpegDecoder::openContainer(const std::string& path) {
-    const std::string named = DemuxerBySignature(path);
+// Opens with the demuxer `named` by the file's signature, or, when there is none or it refuses the
+// file, with the demuxer FFmpeg's full probe picks.
+bool FfmpegDecoder::openContainer(const std::string& path, const std::string& named) {
     const AVInputFormat* demuxer = named.empty() ? nullptr : av_find_input_format(named.c_str());
     for (int attempt = demuxer ? 0 : 1; attempt < 2; ++attempt) {
         format_ = avformat_alloc_context();
@@ -102,18 +102,29 @@ bool FfmpegDecoder::openContainer(const std::string& path) {
     return false;
 }
 
-// The containers whose headers give rate, channels and length of a single audio stream need no
-// packets read to learn them; FFmpeg's stream analysis would read and decode some for nothing.
-bool FfmpegDecoder::headerSuffices() const {
+// The containers whose headers give rate, channels and length of their single audio stream need no
+// packets read; for MPEG audio the first frame header gives the layer, rate and channels, which
+// FFmpeg's stream analysis would decode a frame to learn. False when that analysis is needed.
+bool FfmpegDecoder::takeFromHeaders(const FileSignature& signature) {
     static const char* const Described[] = {"mp3", "flac", "ogg", "wav", "aiff"};
-    if (format_->nb_streams != 1 || std::none_of(std::begin(Described), std::end(Described), [&](const char* name) {
-            return std::strcmp(format_->iformat->name, name) == 0;
-        }))
+    const auto named = [&](const char* name) { return std::strcmp(format_->iformat->name, name) == 0; };
+    if (format_->nb_streams != 1 || std::none_of(std::begin(Described), std::end(Described), named))
         return false;
-    const AVStream* stream = format_->streams[0];
-    const AVCodecParameters* parameters = stream->codecpar;
-    return parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->codec_id != AV_CODEC_ID_NONE &&
-           parameters->sample_rate > 0 && parameters->ch_layout.nb_channels > 0 && stream->duration > 0;
+    AVStream* stream = format_->streams[0];
+    AVCodecParameters* parameters = stream->codecpar;
+    if (parameters->codec_type != AVMEDIA_TYPE_AUDIO || stream->duration <= 0)
+        return false;
+    if (named("mp3")) {
+        if (signature.demuxer != "mp3" || signature.mpegRate <= 0)
+            return false;
+        static const AVCodecID Layers[] = {AV_CODEC_ID_MP1, AV_CODEC_ID_MP2, AV_CODEC_ID_MP3};
+        parameters->codec_id = Layers[signature.mpegLayer - 1];
+        parameters->sample_rate = signature.mpegRate;
+        av_channel_layout_uninit(&parameters->ch_layout);
+        av_channel_layout_default(&parameters->ch_layout, signature.mpegChannels);
+    }
+    return parameters->codec_id != AV_CODEC_ID_NONE && parameters->sample_rate > 0 &&
+           parameters->ch_layout.nb_channels > 0;
 }
 
 int FfmpegDecoder::Read(float* stereo, int frames) {

@@ -2,6 +2,7 @@
 // Streams decoded with FFmpeg and converted with libswresample to stereo float at the output rate.
 
 #include "Decoder.h"
+#include "FileSignature.h"
 #include "FfmpegFormats.h"
 
 #include <atomic>
@@ -34,8 +35,8 @@ private:
 
     explicit FfmpegDecoder(int outputRate);
     int openFile(const std::string& path, OpenerFamily family);
-    bool openContainer(const std::string& path);
-    bool headerSuffices() const;
+    bool openContainer(const std::string& path, const std::string& named);
+    bool takeFromHeaders(const FileSignature& signature);
     bool decodeNextFrame();
     bool convertFrame(const AVFrame* frame);
     bool prepareResampler(const AVFrame* frame);

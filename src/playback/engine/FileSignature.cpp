@@ -1,4 +1,4 @@
-#include "DemuxerSignature.h"
+#include "FileSignature.h"
 
 #include <array>
 #include <cstdint>
@@ -14,11 +14,18 @@ bool StartsWith(const Head& head, const char* text, std::size_t offset = 0) {
     return std::memcmp(head.data() + offset, text, std::strlen(text)) == 0;
 }
 
-// An MPEG audio frame header: sync, a layer (0 is reserved), a bit rate index other than 15 and a
-// sample rate index other than 3. AAC's ADTS shares the sync but has layer 0.
+// An MPEG audio frame header: sync, a version (1 is reserved), a layer (0 is reserved; AAC's ADTS
+// shares the sync but has layer 0), a bit rate index other than 15 and a rate index other than 3.
 bool IsMpegAudioFrame(const Head& head) {
-    return head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0 && (head[2] & 0xF0) != 0xF0 &&
-           (head[2] & 0x0C) != 0x0C;
+    return head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x18) != 0x08 && (head[1] & 0x06) != 0 &&
+           (head[2] & 0xF0) != 0xF0 && (head[2] & 0x0C) != 0x0C;
+}
+
+void ReadMpegFrame(const Head& head, FileSignature& signature) {
+    static const int Rates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    signature.mpegLayer = 4 - ((head[1] >> 1) & 3);
+    signature.mpegRate = Rates[(head[1] >> 3) & 3][(head[2] >> 2) & 3];
+    signature.mpegChannels = (head[3] >> 6) == 3 ? 1 : 2;
 }
 
 // Size of the ID3v2 tag at the start of `head` (header, body and footer), 0 when there is none.
@@ -41,9 +48,17 @@ std::string NameOf(const Head& head) {
     return {};
 }
 
+FileSignature SignatureOf(const Head& head) {
+    FileSignature signature;
+    signature.demuxer = NameOf(head);
+    if (signature.demuxer == "mp3")
+        ReadMpegFrame(head, signature);
+    return signature;
+}
+
 }  // namespace
 
-std::string DemuxerBySignature(const std::string& path) {
+FileSignature ReadFileSignature(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     Head head{};
     if (!file || std::fread(head.data(), 1, head.size(), file.get()) != head.size())
@@ -53,7 +68,7 @@ std::string DemuxerBySignature(const std::string& path) {
         head = Head{};
         if (std::fseek(file.get(), tag, SEEK_SET) != 0 || std::fread(head.data(), 1, head.size(), file.get()) != head.size())
             return {};
-        return Id3v2Size(head) > 0 ? std::string() : NameOf(head);
+        return Id3v2Size(head) > 0 ? FileSignature{} : SignatureOf(head);
     }
-    return NameOf(head);
+    return SignatureOf(head);
 }

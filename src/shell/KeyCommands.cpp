@@ -1,5 +1,7 @@
 #include "KeyCommands.h"
 
+#include <QFrame>
+
 #include "GuardedStep.h"
 #include "Mscloll.h"
 #include "PlaybackController.h"
@@ -9,6 +11,7 @@
 #include "modBass.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -78,6 +81,7 @@ void KeyCommands::TimerKeyState_Timer() {
         return;
     if (!pollAllowed()) {
         keys_.ForgetPresses();
+        blinkWhileListHidden();
         return;
     }
     polling_ = true;
@@ -99,7 +103,16 @@ void KeyCommands::TimerKeyState_Timer() {
     sendIfDown(Qt::Key_W, QStringLiteral("W"));
     sendIfDown(Qt::Key_S, QStringLiteral("S"));
     sendIfDown(Qt::Key_F11, QStringLiteral("F11"));
+    blinkWhileListHidden();
     polling_ = false;
+}
+
+// While a folder scan fills the hidden list, the shape blinks with the poll; it goes with the scan.
+void KeyCommands::blinkWhileListHidden() {
+    const bool listHidden = w_.ucHyperListNG1->isHidden();
+    w_.Shape2->setVisible(listHidden && w_.Shape2->isHidden());
+    if (listHidden)
+        w_.Shape2->raise();
 }
 
 void KeyCommands::sendIfDown(int key, const QString& command) {

@@ -41,6 +41,7 @@ protected:
 private:
     bool pollAllowed() const;
     void sendIfDown(int key, const QString& command);
+    void blinkWhileListHidden();
     void seekBy(int seconds);
     void toggleMinimised();
 

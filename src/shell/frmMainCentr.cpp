@@ -123,6 +123,12 @@ void frmMainCentr::createControls() {
     Line1->setFrameShape(QFrame::HLine);
     Line1->setGeometry(SeekBarLeft, Line1Top, 411, 1);
 
+    Shape2 = new QFrame(this);
+    Shape2->setAutoFillBackground(true);
+    Shape2->setPalette(QPalette(QColor(0xC8, 0xD2, 0xC0)));
+    Shape2->setGeometry(InfoPanelLeft + 4, InfoPanelTop + 4, 8, 8);
+    Shape2->hide();
+
     PictureRith = new QLabel(this);
     PictureRith->setPixmap(QPixmap(QStringLiteral(":/art/decoration.png")));
     PictureRith->setGeometry(700 - DecorationWidth, 0, DecorationWidth, DecorationHeight);

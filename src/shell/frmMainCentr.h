@@ -55,6 +55,7 @@ public:
     std::array<CmdBtn*, 2> CmdTopBootList{};   // 0 previous row, 1 next row
     QLabel* PictureRith = nullptr;             // decoration at the right edge of the top band
     QFrame* Line1 = nullptr;                   // decoration line under the seek bar
+    QFrame* Shape2 = nullptr;                  // blinks with the key poll while a scan hides the list
     TiledPicture* PicTabList = nullptr;        // tab band: tab strip and toolbar
     TiledPicture* PicTolBarList = nullptr;     // toolbar inside the tab band
     std::array<ClickableImage*, 7> ImgTolBat{};  // toolbar buttons, run by Toolbar()

@@ -37,6 +37,7 @@ private slots:
     void textsOutsideTheVocabularyDoNothing_data();
     void textsOutsideTheVocabularyDoNothing();
     void clickOnTheBackgroundHandsTheWheelBack();
+    void shapeBlinksWhileTheListIsHidden();
 
 private:
     std::unique_ptr<frmMainCentr> startActive(int rows = 2);
@@ -257,6 +258,25 @@ void TestKeyCommands::clickOnTheBackgroundHandsTheWheelBack() {
     QTRY_VERIFY(focusName() != "cmbMouseWheel");
     QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(150, 140));
     QCOMPARE(focusName(), "cmbMouseWheel");
+}
+
+// A folder scan hides the list: each poll toggles the shape; with the list back, it is gone.
+void TestKeyCommands::shapeBlinksWhileTheListIsHidden() {
+    window_ = startActive();
+    QVERIFY(window_);
+    frmMainCentr& w = *window_;
+    w.Keys().TimerKeyState_Timer();
+    QVERIFY(w.Shape2->isHidden());
+    w.ucHyperListNG1->hide();
+    w.Keys().TimerKeyState_Timer();
+    QVERIFY(w.Shape2->isVisible());
+    w.Keys().TimerKeyState_Timer();
+    QVERIFY(w.Shape2->isHidden());
+    w.Keys().TimerKeyState_Timer();
+    QVERIFY(w.Shape2->isVisible());
+    w.ucHyperListNG1->show();
+    w.Keys().TimerKeyState_Timer();
+    QVERIFY(w.Shape2->isHidden());
 }
 
 QTEST_MAIN(TestKeyCommands)

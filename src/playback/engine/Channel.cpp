@@ -165,7 +165,8 @@ int Channel::takeFrames(int frames) {
     while (taken < frames) {
         SampleBlock* block = buffers_->ring.Readable();
         if (!block) {
-            stalled_ = true;
+            // Running dry before the first block of a start or seek is the decoder catching up.
+            stalled_ = tookGeneration_ == generation;
             break;
         }
         if (block->generation != generation) {
@@ -180,6 +181,7 @@ int Channel::takeFrames(int frames) {
             buffers_->ring.Release();
             break;
         }
+        tookGeneration_ = generation;
         const int count = std::min(block->count - readOffset_, frames - taken);
         std::copy_n(block->samples.data() + readOffset_ * 2, count * 2, buffers_->scratch.data() + taken * 2);
         readOffset_ += count;

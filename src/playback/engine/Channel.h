@@ -112,6 +112,7 @@ private:
     std::atomic<std::int64_t> heard_{0};
     std::atomic<std::int64_t> length_{0};
     int readOffset_ = 0;  // callback only: frames of the current block already mixed
+    std::uint32_t tookGeneration_ = ~0u;  // callback: the generation it last took frames of
 
     std::optional<TagFields> tags_;
 

@@ -32,3 +32,13 @@ QStringList MountedVolumes::ScannableRoots() {
     }
     return roots;
 }
+
+QStringList MountedVolumes::UnscannableRoots() {
+    QStringList roots = SystemTrees;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString type = QString::fromLatin1(volume.fileSystemType());
+        if (!IsScannable(type, volume.rootPath()) && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    }
+    return roots;
+}

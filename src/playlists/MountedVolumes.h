@@ -12,5 +12,9 @@ namespace MountedVolumes {
 bool IsScannable(const QString& fileSystemType, const QString& rootPath);
 // The root paths of the mounted volumes that are ready and scannable, in the system's mount order.
 QStringList ScannableRoots();
+// The kernel's own trees and the root paths of the mounted volumes that are not scannable: an
+// all-volumes scan does not enter them when it meets them below a scannable volume (as "/dev"
+// below "/").
+QStringList UnscannableRoots();
 
 }  // namespace MountedVolumes

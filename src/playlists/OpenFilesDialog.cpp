@@ -28,7 +28,7 @@ QString ShowOpenFilesDialog(QWidget* owner, const QString& filter, const QString
     QFileDialog dialog(owner, title, initialFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(OpenFileNameFilters(QString(filter).replace(QLatin1Char(':'), QLatin1Char('|'))));
+    dialog.setNameFilters(OpenFileNameFilters(filter));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

@@ -63,6 +63,9 @@ void ScanDrive::DoScan(int32_t NeedScan) {
     if (!scanPath_.isEmpty()) {
         ScanFolder(scanPath_);
     } else {
+        // Kernel trees and memory-backed mounts sit below "/" too: count them as walked already.
+        for (const QString& skipped : MountedVolumes::UnscannableRoots())
+            walked_.insert(QFileInfo(skipped).canonicalFilePath());
         for (const QString& root : MountedVolumes::ScannableRoots()) {
             if (stopRequested_)
                 break;

@@ -1,5 +1,6 @@
 #pragma once
-// Walks a folder tree, or every mounted volume, depth first on the calling thread and reports
+// Walks a folder tree, or every scannable mounted volume (without entering the kernel's trees and
+// the unscannable mounts below them), depth first on the calling thread and reports
 // what it meets through signals: a folder's files in case-insensitive order of name first, then
 // each subfolder, walked completely before the next one. Hidden entries (names starting with
 // ".") and special files (sockets, pipes, devices, broken links) are left out. The walk runs

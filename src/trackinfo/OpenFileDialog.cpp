@@ -1,6 +1,7 @@
 #include "OpenFileDialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace {
 // The patterns of one filter entry, each in its own, lower and upper case, without repeats.
@@ -16,7 +17,8 @@ QStringList CaseVariants(const QString& patterns) {
 }  // namespace
 
 QStringList OpenFileNameFilters(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
+    static const QRegularExpression separator(QStringLiteral("[|:]"));
+    const QStringList parts = filter.split(separator);
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         filters << QStringLiteral("%1 (%2)").arg(parts[i], CaseVariants(parts[i + 1]).join(QLatin1Char(' ')));

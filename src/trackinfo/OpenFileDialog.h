@@ -1,15 +1,17 @@
 #pragma once
-// The single-file open dialog: a filter written as "description|patterns|description|patterns"
-// (patterns separated by ";"), an initial folder and a title in; the chosen path, or empty text
-// when the dialog is cancelled, out.
+// The open dialogs' filter conversion and the single-file open dialog: a filter written as
+// "description|patterns|description|patterns" (":" separates like "|", patterns separated by
+// ";"), an initial folder and a title in; the chosen path, or empty text when the dialog is
+// cancelled, out.
 
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
-// The dialog's filter list: one "description (patterns)" entry per pair of `filter`. Each pattern
-// also appears in lower and upper case, so "*.JPG" finds "photo.jpg" on a case-sensitive disk.
+// The filter list of both open dialogs: one "description (patterns)" entry per pair of `filter`,
+// split at every "|" and every ":". Each pattern also appears in lower and upper case, so "*.JPG"
+// finds "photo.jpg" on a case-sensitive disk.
 QStringList OpenFileNameFilters(const QString& filter);
 // Shows the modal open-file dialog owned by `owner`; the chosen file's full path, or empty text.
 QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& initialFolder,

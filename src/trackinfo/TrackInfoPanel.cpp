@@ -31,12 +31,10 @@ QLabel* makeLabel(QWidget& panel, const QString& name, const QRect& geometry) {
 bool VisibleFileExists(const QFileInfo& file) { return file.isFile() && !file.isHidden(); }
 
 void Clear(QWidget* picture) {
-    if (auto* box = qobject_cast<PictureBox*>(picture))
+    if (auto* box = qobject_cast<PictureBox*>(picture)) {
         box->Canvas().fill(box->palette().color(QPalette::Window));
-    else if (auto* label = qobject_cast<QLabel*>(picture))
-        label->clear();
-    if (picture)
-        picture->update();
+        box->update();
+    }
 }
 
 void SetVisible(QWidget* control, bool visible) {

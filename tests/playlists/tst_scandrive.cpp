@@ -88,6 +88,7 @@ private slots:
     void scanPath();
     void scanPathIgnoredBeforeInit();
     void allVolumesScanReportsEachVolume();
+    void allVolumesScanLeavesKernelTreesOut();
     void scannableVolumes_data();
     void scannableVolumes();
 };
@@ -288,6 +289,27 @@ void TestScanDrive::allVolumesScanReportsEachVolume() {
     QCOMPARE(log.events, QStringList{"drive:" + roots.first()});
     for (const QString& volume : roots)
         QVERIFY2(!volume.startsWith("/proc") && !volume.startsWith("/sys") && !volume.startsWith("/dev"), qPrintable(volume));
+}
+
+// The kernel's trees sit below "/" as well; walking "/" must not enter them. The walk meets the
+// top-level folders in order of name, so stopping at "/etc" has shown whether "/dev" was entered.
+void TestScanDrive::allVolumesScanLeavesKernelTreesOut() {
+    if (MountedVolumes::ScannableRoots().value(0) != "/" || !QFileInfo("/dev").isDir() || !QFileInfo("/etc").isDir())
+        QSKIP("needs \"/\" as the first scannable volume, with /dev and /etc below it");
+    ScanDrive scanner;
+    scanner.Init();
+    QStringList folders;
+    QObject::connect(&scanner, &ScanDrive::GetFolder, [&](const QString& folder) {
+        folders << folder;
+        if (folder == "/etc")
+            scanner.StopScan();
+    });
+
+    scanner.DoScan(3);  // drives and folders, no files
+
+    QVERIFY(folders.contains("/etc"));
+    for (const QString& folder : folders)
+        QVERIFY2(folder != "/dev" && !folder.startsWith("/dev/"), qPrintable(folder));
 }
 
 void TestScanDrive::scannableVolumes_data() {

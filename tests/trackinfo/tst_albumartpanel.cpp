@@ -452,12 +452,25 @@ private slots:
         QVERIFY(DrawnArea(*panel().picAlbumArt).isEmpty());
     }
 
-    // The dialog's filter finds the pictures whatever the case of their extension.
-    void dialogFilterIgnoresCase() {
-        QCOMPARE(OpenFileNameFilters(QStringLiteral("Image (*.JPG,*.GIF,*.BMP)|*.JPG;*.GIF;*.BMP")),
-                 QStringList{"Image (*.JPG,*.GIF,*.BMP) (*.JPG *.jpg *.GIF *.gif *.BMP *.bmp)"});
-        QCOMPARE(OpenFileNameFilters(QStringLiteral("A|*.x|B|*.Ab;*.c")),
-                 (QStringList{"A (*.x *.X)", "B (*.Ab *.ab *.AB *.c *.C)"}));
+    // The filter conversion both open dialogs share: "|" and ":" separate descriptions from
+    // patterns alike, and each pattern finds its files whatever the case of their extension.
+    void dialogFilterConversion_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("picture dialog") << "Image (*.JPG,*.GIF,*.BMP)|*.JPG;*.GIF;*.BMP"
+                                        << QStringList{"Image (*.JPG,*.GIF,*.BMP) (*.JPG *.jpg *.GIF *.gif *.BMP *.bmp)"};
+        QTest::newRow("two entries") << "A|*.x|B|*.Ab;*.c"
+                                     << QStringList{"A (*.x *.X)", "B (*.Ab *.ab *.AB *.c *.C)"};
+        QTest::newRow("colon separates") << "Songs:*.mp3;*.ogg|Other|*.wav"
+                                         << QStringList{"Songs (*.mp3 *.MP3 *.ogg *.OGG)", "Other (*.wav *.WAV)"};
+        QTest::newRow("colon only") << "A:*.x:B:*.y" << QStringList{"A (*.x *.X)", "B (*.y *.Y)"};
+        QTest::newRow("description without patterns") << "A|*.x|B" << QStringList{"A (*.x *.X)"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void dialogFilterConversion() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(OpenFileNameFilters(filter), expected);
     }
 };
 

@@ -56,6 +56,8 @@ PlaybackController::PlaybackController(frmMainCentr& window) : w_(window) {
     connect(w_.CmdTopBootList[1], &CmdBtn::Click, this, [this] { CmdTopBootList_Click(1); });
     connect(w_.ucHyperListNG1, &ucHyperListNG::eHItemDblClick, this,
             &PlaybackController::ucHyperListNG1_eHItemDblClick);
+    // After the close the library is gone: a further step would start rows on a closed window.
+    connect(&w_, &frmMainCentr::Ended, &tmrPlugins, &QTimer::stop);
 }
 
 void PlaybackController::ucHyperListNG1_eHItemDblClick(int32_t row) {
@@ -142,6 +144,8 @@ void PlaybackController::tmrPlugins_Timer() {
         RunGuarded([&] { showProgress(); });
         RunGuarded([&] { AdvanceIfTrackEnded(); });
     }
+    if (!tmrPlugins.isActive())  // the list proved unplayable: the analyser stays off with playback
+        return;
     if (w_.isVisible() && !w_.isMinimized())
         w_.StartAnalyser();
     else

@@ -86,7 +86,10 @@ bool mKestrum::WaitPressDelay() {
     }
     if (--runningDelays_ == 0)
         pressesTaken_ = 0;
-    return stops_ == stopsBefore;
+    if (stops_ == stopsBefore)
+        return true;
+    pressGuard_ = 0;  // abandoned: the next connection takes presses again
+    return false;
 }
 
 // One step of 3 x PressDelay ms with the event loop running; touches no member once it runs.

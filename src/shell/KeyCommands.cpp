@@ -1,7 +1,5 @@
 #include "KeyCommands.h"
 
-#include <QFrame>
-
 #include "GuardedStep.h"
 #include "Mscloll.h"
 #include "PlaybackController.h"
@@ -25,6 +23,7 @@ const QString NameBoxName = QStringLiteral("Text1");
 KeyCommands::KeyCommands(frmMainCentr& window) : w_(window) {
     TimerKeyState.setInterval(PollIntervalMs);
     connect(&TimerKeyState, &QTimer::timeout, this, &KeyCommands::TimerKeyState_Timer);
+    connect(&w_, &frmMainCentr::Ended, &TimerKeyState, &QTimer::stop);
     w_.installEventFilter(this);
 }
 
@@ -87,8 +86,10 @@ void KeyCommands::TimerKeyState_Timer() {
     polling_ = true;
     // A is asked for only while Shift is down, so a quick tap of A alone is still there for "A".
     RunGuarded([&] {
-        if (keys_.Query(Qt::Key_Shift) && keys_.Query(Qt::Key_A))
+        if (keys_.Query(Qt::Key_Shift) && keys_.Query(Qt::Key_A)) {
             KeyClick(QStringLiteral("Shift + A"));
+            keys_.ForgetPresses();  // the keys that answered the message box were meant for it
+        }
     });
     sendIfDown(Qt::Key_Space, QStringLiteral("Space"));
     if (!w_.ucHyperListNG1->Focus()) {  // with the list focused, the arrows are the list's

@@ -3,11 +3,13 @@
 // resume, the time label, unplayable rows and hostile files.
 
 #include "CmdBtn.h"
+#include "KeyCommands.h"
 #include "PlaybackController.h"
 #include "PlayerWindow.h"
 #include "PlaylistFile.h"
 #include "PlaylistTabs.h"
 #include "ProgramFolder.h"
+#include "SpectrumDisplay.h"
 #include "TabItem.h"
 #include "TabManager.h"
 #include "TimeLabel.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace PlayerTest;
 
@@ -58,6 +61,7 @@ private slots:
     void hostileRowsLeaveThePlayerResponsive();
     void restartFromTheShownList();
     void stopPlaybackFreesTheChannel();
+    void closingStopsTheProgressAndTheKeyPoll();
 
 private:
     std::unique_ptr<Folders> folders_;
@@ -304,6 +308,7 @@ void TestPlaybackController::unplayableRowsAreSkippedThenPlaybackStops() {
     QCOMPARE(window->state.StreamHandle, 0u);
     QTest::qWait(1000);
     QCOMPARE(starts.size(), 3);
+    QVERIFY(!window->Analyser().tmrSpectrum->isActive());  // stopped with playback, not restarted
 
     ClickButton(window->BotPlayStop);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Playback().ProgressRunning(), 4000);
@@ -379,6 +384,27 @@ void TestPlaybackController::stopPlaybackFreesTheChannel() {
     QCOMPARE(modBass::ChannelIsActive(playing), modBass::ActiveStopped);
     QVERIFY(modBass::ChannelGetLength(playing, modBass::PosByte) == modBass::QWORD(-1));
     QVERIFY(!window->Playback().ProgressRunning());
+}
+
+// The close frees the library: a progress step after it would take the track for ended and
+// start rows on the closed window, and the key poll has nothing left to serve.
+void TestPlaybackController::closingStopsTheProgressAndTheKeyPoll() {
+    auto window = StartMainWindow();
+    QVERIFY(window);
+    FillList(*window, {Tone(folders_->audio.path(), "a", 30), Tone(folders_->audio.path(), "b", 30)});
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->ucHyperListNG1_eHItemDblClick(0);
+    QVERIFY(window->Keys().KeyStateTimerRunning());
+    const QString title = window->windowTitle();
+
+    window->close();
+    QTest::qWait(3 * PlaybackController::ProgressIntervalMs);
+
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->state.CurrentIndex, 0);
+    QVERIFY(!window->Playback().ProgressRunning());
+    QVERIFY(!window->Keys().KeyStateTimerRunning());
 }
 
 QTEST_MAIN(TestPlaybackController)

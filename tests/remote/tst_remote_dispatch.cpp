@@ -196,6 +196,26 @@ private slots:
         QVERIFY(dispatch.commands.isEmpty());
     }
 
+    // A delay abandoned past its first wait steps (the settings window opened meanwhile) must not
+    // leave the guard up: once the remote is connected again, a press runs its command.
+    void reconnectedRemoteTakesPressesAfterAnAbandonedDelay() {
+        RemoteFolder folder;
+        LineServer daemon;
+        RemoteFolder::WriteRemote(daemon.Port(), 10, {{6, "KEY_PLAY"}});  // 30 ms steps
+        Dispatch dispatch;
+        dispatch.remote.ConnectRemote();
+        QTimer::singleShot(150, [&] { dispatch.remote.StopRemote(); });
+        daemon.Send(RemoteFolder::Line("KEY_PLAY"));
+        QTRY_COMPARE(daemon.Connected(), 0);
+        QTest::qWait(100);  // the abandoned delay has returned
+        QVERIFY(dispatch.commands.isEmpty());
+
+        dispatch.remote.ConnectRemote();
+        QTRY_COMPARE(daemon.Connected(), 1);
+        daemon.Send(RemoteFolder::Line("KEY_PLAY"));
+        QTRY_COMPARE(dispatch.commands, QStringList{"Space"});
+    }
+
     void remoteSwitchedOffDoesNotConnect_data() {
         QTest::addColumn<QString>("ok");
         QTest::newRow("0") << "0";

@@ -32,6 +32,7 @@ private slots:
     void noCommandsWhileThePollMustWait_data();
     void noCommandsWhileThePollMustWait();
     void shiftAShowsItsMessageAndThenSendsA();
+    void keysAnsweringTheShiftAMessageSendNothing();
     void f11_data();
     void f11();
     void textsOutsideTheVocabularyDoNothing_data();
@@ -213,6 +214,30 @@ void TestKeyCommands::shiftAShowsItsMessageAndThenSendsA() {
     QCOMPARE(window_->state.CurrentIndex, 0);
     QTest::keyRelease(focus, Qt::Key_A, Qt::ShiftModifier);
     QTest::keyRelease(focus, Qt::Key_Shift);
+}
+
+// The message box of "Shift + A" runs inside the poll; Space pressed to close it belongs to the
+// box and must not toggle playback when the poll goes on.
+void TestKeyCommands::keysAnsweringTheShiftAMessageSendNothing() {
+    window_ = startActive();
+    QVERIFY(window_);
+    ModalAnswer<QMessageBox> answer([](QMessageBox* box) {
+        QWidget* button = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(button, Qt::Key_Space);
+        if (box->isVisible())  // the key alone did not close it
+            box->accept();
+    });
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyPress(focus, Qt::Key_Shift);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyRelease(focus, Qt::Key_Shift);
+
+    window_->Keys().TimerKeyState_Timer();
+
+    QVERIFY(answer.seen());
+    QCOMPARE(window_->ChannelState() == 1, false);
+    QCOMPARE(window_->BotPlayStop->Caption(), "Play");
+    QCOMPARE(window_->state.CurrentIndex, 0);
 }
 
 void TestKeyCommands::f11_data() {

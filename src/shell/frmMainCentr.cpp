@@ -89,6 +89,8 @@ frmMainCentr::frmMainCentr(QWidget* parent)
 }
 
 frmMainCentr::~frmMainCentr() {
+    // The widget's own teardown still sends events, which the hook must not read this window for.
+    removeEventFilter(hook);
     if (audioOpen_)  // destroyed without the close (tests do): the device goes with the window
         FreeAudioLibrary();
 }

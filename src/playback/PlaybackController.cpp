@@ -7,6 +7,7 @@
 #include "PlaylistTabs.h"
 #include "ShellTexts.h"
 #include "TimeLabel.h"
+#include "TrackStream.h"
 #include "frmMainCentr.h"
 #include "modBass.h"
 
@@ -22,26 +23,8 @@ const QString PlayCaption = QStringLiteral("Play");
 const QString PauseCaption = QStringLiteral("Pause");
 constexpr int PathColumn = 3;
 
-// Opens `path` with the openers in their fixed order; 0 when none accepts it. The add-on
-// openers and the module loader are given the loop flag, as they always were.
-DWORD openWithFirstAcceptingOpener(const QString& path) {
-    const void* file = path.utf16();
-    if (const DWORD handle = StreamCreateFile(false, file, 0, 0, UnicodePath))
-        return handle;
-    if (const DWORD handle = FLAC_StreamCreateFile(false, file, 0, 0, SampleLoop | UnicodePath))
-        return handle;
-    if (const DWORD handle = APE_StreamCreateFile(false, file, 0, 0, SampleLoop | UnicodePath))
-        return handle;
-    if (const DWORD handle = WMA_StreamCreateFile(false, file, 0, 0, SampleLoop | UnicodePath))
-        return handle;
-    return MusicLoad(false, file, 0, 0, MusicRamp | SampleLoop | UnicodePath, 0);
-}
-
-// Frees a channel of either kind; the wrong kind and 0 do nothing.
-void freeChannel(DWORD handle) {
-    StreamFree(handle);
-    MusicFree(handle);
-}
+// The add-on openers and the module loader are given the loop flag, as they always were.
+const TrackStream::OpenFlags PlayFlags{0, SampleLoop, MusicRamp | SampleLoop};
 
 // A byte count of the channel in whole seconds, halves to even; -1 without a channel.
 int64_t wholeSeconds(DWORD handle, QWORD bytes) { return std::llrint(ChannelBytes2Seconds(handle, bytes)); }
@@ -64,7 +47,7 @@ void PlaybackController::ucHyperListNG1_eHItemDblClick(int32_t row) {
     MainWindowState& state = w_.state;
     state.CurrentTrackPath = w_.ucHyperListNG1->SubItemText(row, PathColumn);
     w_.setWindowTitle(state.CurrentTrackPath + QStringLiteral(" - ") + ShellTexts::WindowTitle);
-    freeChannel(state.StreamHandle);
+    TrackStream::Free(state.StreamHandle);
     RunGuarded([&] { openCurrentTrack(); });
     rowStartPending_ = true;
     RunGuarded([&] { BotPlayStop_Click(); });
@@ -78,7 +61,7 @@ void PlaybackController::ucHyperListNG1_eHItemDblClick(int32_t row) {
 
 void PlaybackController::openCurrentTrack() {
     MainWindowState& state = w_.state;
-    state.StreamHandle = openWithFirstAcceptingOpener(state.CurrentTrackPath);
+    state.StreamHandle = TrackStream::Open(state.CurrentTrackPath, PlayFlags);
     if (state.StreamHandle != 0) {
         failedStartsInARow_ = 0;
         return;
@@ -218,7 +201,7 @@ void PlaybackController::StopPlayback() {
 // Nothing loaded afterwards: StreamHandle is 0 until the next row start.
 void PlaybackController::releaseChannel() {
     ChannelStop(w_.state.StreamHandle);
-    freeChannel(w_.state.StreamHandle);
+    TrackStream::Free(w_.state.StreamHandle);
     w_.state.StreamHandle = 0;
 }
 

@@ -2,20 +2,20 @@
 
 namespace TrackStream {
 
-modBass::DWORD Open(const QString& path) {
+modBass::DWORD Open(const QString& path, const OpenFlags& flags) {
     using namespace modBass;
     const void* file = path.utf16();
-    HSTREAM handle = StreamCreateFile(false, file, 0, 0, UnicodePath);
+    HSTREAM handle = StreamCreateFile(false, file, 0, 0, flags.general | UnicodePath);
     if (handle == 0)
-        handle = FLAC_StreamCreateFile(false, file, 0, 0, UnicodePath);
+        handle = FLAC_StreamCreateFile(false, file, 0, 0, flags.addOns | UnicodePath);
     if (handle == 0)
-        handle = APE_StreamCreateFile(false, file, 0, 0, UnicodePath);
+        handle = APE_StreamCreateFile(false, file, 0, 0, flags.addOns | UnicodePath);
     if (handle == 0)
-        handle = WMA_StreamCreateFile(false, file, 0, 0, UnicodePath);
+        handle = WMA_StreamCreateFile(false, file, 0, 0, flags.addOns | UnicodePath);
     // Tracker modules have titles and lengths too; without this loader they would list as
     // untitled files of length -1.
     if (handle == 0)
-        handle = MusicLoad(false, file, 0, 0, UnicodePath, 0);
+        handle = MusicLoad(false, file, 0, 0, flags.module | UnicodePath, 0);
     return handle;
 }
 

@@ -97,6 +97,41 @@ void DesktopSession::PressKey(const QString& window, const QString& key) const {
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, key});
 }
 
+QSize DesktopSession::WindowSize(const QString& window) const {
+    const ToolRun query =
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QSize size;
+    for (const QString& line : query.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        else if (line.startsWith(QStringLiteral("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return query.succeeded ? size : QSize();
+}
+
+bool DesktopSession::Activate(const QString& window) const {
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window})
+        .succeeded;
+}
+
+bool DesktopSession::ClickAt(const QString& window, int x, int y) const {
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                               QString::number(x), QString::number(y), QStringLiteral("click"),
+                                               QStringLiteral("1")})
+        .succeeded;
+}
+
+bool DesktopSession::Type(const QString& text, const QStringList& keys) const {
+    // xdotool's type takes every word after it as text, so the keys go in a second run.
+    const QStringList arguments{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text};
+    return runTool(QStringLiteral("xdotool"), arguments).succeeded && (keys.isEmpty() || Keys(keys));
+}
+
+bool DesktopSession::Keys(const QStringList& keys) const {
+    return runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys).succeeded;
+}
+
 DesktopSession::ToolRun DesktopSession::runTool(const QString& tool, const QStringList& arguments) const {
     QProcess process;
     process.setProcessEnvironment(ProgramEnvironment());

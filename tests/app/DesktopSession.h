@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,18 @@ public:
     // Sends a key, named as xdotool names keys, to the window. There is no result to check:
     // a key that closes the window makes the tool fail on the release that follows.
     void PressKey(const QString& window, const QString& key) const;
+
+    // The window's inner width and height; empty when it cannot be asked.
+    QSize WindowSize(const QString& window) const;
+    // Gives the window the keyboard through the window manager and waits until it has it.
+    bool Activate(const QString& window) const;
+    // Moves the pointer to (x, y) inside the window and clicks the left button there.
+    bool ClickAt(const QString& window, int x, int y) const;
+    // Types `text` into whichever window has the keyboard, as the keyboard does (XTEST), and
+    // then presses each of `keys` (xdotool's key names) in turn.
+    bool Type(const QString& text, const QStringList& keys = {}) const;
+    // Presses each of `keys` in the window that has the keyboard.
+    bool Keys(const QStringList& keys) const;
 
 private:
     // What an X tool printed, and whether it ran to a successful end.

@@ -20,7 +20,7 @@ constexpr int KnobStepPixels = 2;
 const QString NameBoxName = QStringLiteral("Text1");
 }  // namespace
 
-KeyCommands::KeyCommands(frmMainCentr& window) : w_(window) {
+KeyCommands::KeyCommands(frmMainCentr& window) : w_(window), keys_(window) {
     TimerKeyState.setInterval(PollIntervalMs);
     connect(&TimerKeyState, &QTimer::timeout, this, &KeyCommands::TimerKeyState_Timer);
     connect(&w_, &frmMainCentr::Ended, &TimerKeyState, &QTimer::stop);
@@ -72,7 +72,8 @@ void KeyCommands::StartKeyStateTimer() {
 
 bool KeyCommands::pollAllowed() const {
     const QWidget* focus = QApplication::focusWidget();
-    return w_.isActiveWindow() && !(focus && focus->objectName() == NameBoxName);
+    // The window itself, not a dialog or message box in front of it.
+    return QApplication::activeWindow() == &w_ && !(focus && focus->objectName() == NameBoxName);
 }
 
 void KeyCommands::TimerKeyState_Timer() {

@@ -5,9 +5,10 @@
 // the remote) ends in KeyClick with one of the texts "Space", "A", "D", "Left", "Right", "W", "S",
 // "Up", "Down", "F11" and "Shift + A", compared case-sensitively; any other text does nothing.
 //
-// The keyboard is polled every 320 ms while the main window is in front and the playlist name
-// box ("Text1") does not have the focus; keys pressed meanwhile are forgotten, so a name typed
-// into the box never turns into commands later. A key held down sends its command on every poll,
+// The keyboard is polled every 320 ms while the main window itself is the active window and the
+// playlist name box ("Text1") does not have the focus; keys pressed meanwhile are forgotten, so a
+// name typed into the box never turns into commands later, and keys typed into a dialog or
+// message box of the program are never seen at all. A key held down sends its command on every poll,
 // so held keys repeat every 320 ms; several commands can go out in one poll, in a fixed order.
 
 #include "KeyStateTracker.h"

@@ -1,13 +1,14 @@
 #include "KeyStateTracker.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 int normalised(int key) { return key == Qt::Key_Enter ? Qt::Key_Return : key; }
 }  // namespace
 
-KeyStateTracker::KeyStateTracker(QObject* parent) : QObject(parent) {
+KeyStateTracker::KeyStateTracker(const QWidget& window) : window_(window) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -26,6 +27,8 @@ bool KeyStateTracker::Query(int key) {
 bool KeyStateTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (QApplication::activeWindow() != &window_)
+            break;
         const int key = normalised(static_cast<QKeyEvent*>(event)->key());
         down_.insert(key);
         pressedSinceQuery_.insert(key);

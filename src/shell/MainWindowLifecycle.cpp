@@ -69,8 +69,15 @@ bool MainWindowLifecycle::Form_Load() {
     return true;
 }
 
+// Only the first activation selects the saved tab: later ones come from a dialog or message of
+// the program closing, and the saved position may be stale by then (a tab added since), so
+// selecting it would swap another playlist in under the command that opened the dialog. The
+// ways back from the tray and the mini-player store the position before they hide the window.
 void MainWindowLifecycle::Form_Activate() {
-    RunGuarded([&] { window_.SelActivTab(); });
+    if (!activated_) {
+        activated_ = true;
+        RunGuarded([&] { window_.SelActivTab(); });
+    }
     RunGuarded([&] { window_.StartKeyStateTimer(); });
 }
 

@@ -11,7 +11,8 @@ public:
     // Window creation, in its fixed order. False when the audio library cannot be used, after
     // the user was told; the program must then end.
     bool Form_Load();
-    // Runs each time the main window becomes the program's active window.
+    // Runs each time the main window becomes the program's active window; the first time it
+    // also selects the saved tab and shows its playlist.
     void Form_Activate();
     // First part of the close: stop the remote, the mini-player and the tray icon, unhook the
     // window, save the settings. Runs once, however the window is closed.
@@ -36,4 +37,5 @@ private:
 
     frmMainCentr& window_;
     bool closing_ = false;
+    bool activated_ = false;  // the first activation has run
 };

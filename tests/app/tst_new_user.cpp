@@ -1,0 +1,189 @@
+// What a new user does with the built player on an X desktop with a window manager: real file
+// dialogs answered by typing into them, clicks and keys through the X server, and the files the
+// program leaves in its folder read back afterwards.
+#include "DesktopSession.h"
+#include "Fixtures.h"
+#include "INI.h"
+#include "PlayerCopy.h"
+#include "PlaylistFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Toolbar buttons, as the window places them: centres in window coordinates.
+constexpr int ToolbarY = 203;
+int toolButtonX(int index) { return 17 + 30 * index; }
+// The help button keeps to the window's right edge.
+int helpButtonX(int windowWidth) { return windowWidth - 18; }
+constexpr int NewPlaylistButton = 1, OpenFilesButton = 2;
+// The keyboard poll's interval, and long enough for two polls.
+constexpr int TwoPollsMs = 2 * 320 + 200;
+constexpr int CompleterSettleMs = 500;
+
+// The file names of a playlist file's rows, in order; nothing when the file is absent.
+QStringList rowFiles(const QString& playlistPath) {
+    QFile file(playlistPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no file %1>").arg(playlistPath)};
+    QStringList names;
+    for (const clsListItem& row : PlaylistFile::Parse(file.readAll()).rows)
+        names << QFileInfo(row.SubItemText(3)).fileName();
+    return names;
+}
+
+// The current row stored in a playlist file; -1 when none is stored.
+int storedCurrentRow(const QString& playlistPath) {
+    QFile file(playlistPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return PlaylistFile::Parse(file.readAll()).current.value_or(-1);
+}
+}  // namespace
+
+class TestNewUser : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void filesOpenedIntoNewTabStayThere();
+    void keysTypedIntoDialogAreNoCommands();
+
+private:
+    QProcess& startWithWindow();
+    void writeSongs(const QStringList& names);
+    void openFiles(const QProcess& program, const QStringList& names);
+    void closeAndWait(QProcess& program);
+    QString playlistPath(const QString& caption) const {
+        return player_->FilePath(QStringLiteral("Data/PlayList/%1.datl").arg(caption));
+    }
+
+    std::unique_ptr<DesktopSession> desktop_;
+    std::unique_ptr<PlayerCopy> player_;
+    std::unique_ptr<QTemporaryDir> music_;
+    QString window_;
+};
+
+void TestNewUser::initTestCase() {
+    const QString missing = DesktopSession::MissingTool();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
+    QVERIFY2(QFile::exists(QStringLiteral(ZARNO_PROGRAM_DIR "/Zarno")), "the program is not built");
+    desktop_ = std::make_unique<DesktopSession>();
+    QString error;
+    QVERIFY2(desktop_->Start(&error), qPrintable(error));
+}
+
+void TestNewUser::init() {
+    player_ = std::make_unique<PlayerCopy>(*desktop_);
+    QVERIFY(player_->Prepare());
+    music_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(music_->isValid());
+    // The open-files dialog starts in the music folder.
+    QDir().mkpath(player_->FilePath(QStringLiteral("Data")));
+    INI::WriteSetting(player_->SettingsPath(), QStringLiteral("x_list"), QStringLiteral("MOpen"), music_->path() + '/');
+}
+
+void TestNewUser::cleanup() {
+    player_.reset();
+    music_.reset();
+}
+
+void TestNewUser::cleanupTestCase() { desktop_.reset(); }
+
+QProcess& TestNewUser::startWithWindow() {
+    QProcess& program = player_->Start();
+    const QStringList windows = player_->AwaitWindows(program);
+    if (windows.size() == 1) {
+        window_ = windows.first();
+        desktop_->Activate(window_);
+    }
+    return program;
+}
+
+void TestNewUser::writeSongs(const QStringList& names) {
+    Fixtures::ModuleSpec song;
+    song.seconds = 20;
+    for (const QString& name : names)
+        QVERIFY(Fixtures::WriteTrackerModule(music_->filePath(name), Fixtures::TrackerFormat::Mod, song));
+}
+
+// Clicks "open files", types the names into the dialog's file name box and presses Return.
+void TestNewUser::openFiles(const QProcess& program, const QStringList& names) {
+    const QString dialog = player_->ClickForDialog(program, window_, toolButtonX(OpenFilesButton), ToolbarY);
+    QVERIFY2(!dialog.isEmpty(), "no open-files dialog");
+    QVERIFY(desktop_->Activate(dialog));
+    QString typed;
+    for (const QString& name : names)
+        typed += QLatin1Char('"') + name + QStringLiteral("\" ");
+    QVERIFY(desktop_->Type(typed));
+    // Return while the name box's completer is still opening would go to the completer.
+    QTest::qWait(CompleterSettleMs);
+    QVERIFY(desktop_->Keys({QStringLiteral("Return")}));
+    QVERIFY2(player_->AwaitDialogsGone(program), "the open-files dialog stayed");
+}
+
+void TestNewUser::closeAndWait(QProcess& program) {
+    QVERIFY(desktop_->Close(window_));
+    QVERIFY2(program.waitForFinished(PlayerCopy::ExitTimeoutMs), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+}
+
+// A dialog closing gives the main window the keyboard back; that must not select another tab
+// and load its playlist under the files just chosen.
+void TestNewUser::filesOpenedIntoNewTabStayThere() {
+    writeSongs({"a1.mod", "a2.mod", "b1.mod", "b2.mod", "b3.mod"});
+    QProcess& program = startWithWindow();
+    QVERIFY(!window_.isEmpty());
+    openFiles(program, {"a1.mod", "a2.mod"});
+    QVERIFY(desktop_->ClickAt(window_, toolButtonX(NewPlaylistButton), ToolbarY));
+    openFiles(program, {"b1.mod", "b2.mod", "b3.mod"});
+    closeAndWait(program);
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto tabKey = [&](const QString& key) {
+        return INI::ReadSetting(player_->SettingsPath(), QStringLiteral("NameTabSection"), key, QStringLiteral("<absent>"));
+    };
+    QCOMPARE(tabKey(QStringLiteral("Count")), QStringLiteral("2"));
+    QCOMPARE(tabKey(QStringLiteral("SectTab")), QStringLiteral("2"));
+    QCOMPARE(tabKey(QStringLiteral("Name1")), QStringLiteral("Defolt List"));
+    QCOMPARE(rowFiles(playlistPath(QStringLiteral("Defolt List"))), QStringList({"a1.mod", "a2.mod"}));
+    QCOMPARE(rowFiles(playlistPath(tabKey(QStringLiteral("Name2")))), QStringList({"b1.mod", "b2.mod", "b3.mod"}));
+}
+
+// "d" is the next-track command and "s" the volume step; typed into another window of the
+// program they are meant for that window, even when it closes before the next keyboard poll.
+void TestNewUser::keysTypedIntoDialogAreNoCommands() {
+    writeSongs({"c1.mod", "c2.mod", "c3.mod"});
+    QProcess& program = startWithWindow();
+    QVERIFY(!window_.isEmpty());
+    openFiles(program, {"c1.mod", "c2.mod", "c3.mod"});
+    QTest::qWait(TwoPollsMs);
+    if (QTest::currentTestFailed())
+        return;
+
+    const int helpX = helpButtonX(desktop_->WindowSize(window_).width());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString dialog = player_->ClickForDialog(program, window_, helpX, ToolbarY);
+        QVERIFY2(!dialog.isEmpty(), "no help window");
+        QVERIFY(desktop_->Activate(dialog));
+        QVERIFY(desktop_->Type(QStringLiteral("dds"), {QStringLiteral("Escape")}));
+        QVERIFY2(player_->AwaitDialogsGone(program), "the help window stayed");
+        QTest::qWait(TwoPollsMs);
+    }
+    closeAndWait(program);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(storedCurrentRow(playlistPath(QStringLiteral("Defolt List"))), 0);
+}
+
+QTEST_GUILESS_MAIN(TestNewUser)
+#include "tst_new_user.moc"

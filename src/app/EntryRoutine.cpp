@@ -1,5 +1,6 @@
 #include "EntryRoutine.h"
 
+#include "INI.h"
 #include "MainWindowLifecycle.h"
 #include "ProgramFolder.h"
 #include "ShellTexts.h"
@@ -26,7 +27,10 @@ void tell(const QString& text) {
 }  // namespace
 
 void ShowMainWindow(frmMainCentr& window) {
-    const WindowPlacement placement = WindowPlacement::Read(ProgramFolder::SettingsPath());
+    const WindowPlacement placement = [] {
+        INI::Group settings(ProgramFolder::SettingsPath());
+        return WindowPlacement::Read(ProgramFolder::SettingsPath());
+    }();
     placement.ApplyRectangle(window);
     placement.ApplyState(window);
     QThread::msleep(6);

@@ -1,6 +1,7 @@
 #include "ucHyperListNG.h"
 
 #include "AtomicFile.h"
+#include "SaveFailure.h"
 #include "HyperListModel.h"
 #include "HyperListView.h"
 #include "PlaylistFile.h"
@@ -262,8 +263,10 @@ bool ucHyperListNG::SaveListArray(const QString& sPath, int32_t lSell, bool /*bC
     }
     QCoreApplication::processEvents();
     const int32_t lastVisible = RowTopIndex() + VisibleItemCount() - 1;
-    if (!AtomicFile::Replace(sPath, PlaylistFile::Compose(model_->Rows(), lSell, lastVisible)))
+    if (!AtomicFile::Replace(sPath, PlaylistFile::Compose(model_->Rows(), lSell, lastVisible))) {
+        SaveFailure::Report(sPath);  // the rows stay in the list, still marked as changed
         return false;
+    }
     Izmenenie = false;
     return true;
 }

@@ -174,7 +174,9 @@ void PlaylistTabs::ShowNoPlaylist() {
     state_.CurrentTrackPath.clear();
 }
 
+// The tab set is one group of settings: a crash while it is written leaves the old set or the new.
 void PlaylistTabs::SavePlayList() {
+    INI::Group tabSet(ProgramFolder::SettingsPath());
     INI::DeleteSettingsSection(ProgramFolder::SettingsPath(), Section);
     const int count = strip_->Items().Count();
     WriteTabKey(QStringLiteral("Count"), QString::number(count));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "AtomicFile.h"
+#include "SaveFailure.h"
 
 // The file is handled as bytes, so lines this module does not understand (binary garbage, NUL
 // bytes, text in another encoding, text before the first section) survive a rewrite unchanged,
@@ -186,35 +187,8 @@ QByteArray withSetting(const Content& content, const QString& section, const QSt
     return bytes.insert(content.lines[search.lastKey].next, inserted);
 }
 
-}  // namespace
-
-QString ReadSetting(const QString& file, const QString& section, const QString& key,
-                    const QString& defaultValue) {
-    const std::optional<QByteArray> bytes = readFile(file);
-    if (!bytes) return defaultValue;
-    const Content content(*bytes);
-    const int header = findSection(content, section);
-    if (header < 0) return defaultValue;
-    const int line = findKey(content, header, key).match;
-    if (line < 0) return defaultValue;
-    return cutToMaxLength(QString::fromLocal8Bit(unquoted(keyLine(content.text(line))->value)));
-}
-
-void WriteSetting(const QString& file, const QString& section, const QString& key,
-                  const QString& value) {
-    const std::optional<QByteArray> bytes = bytesToRewrite(file);
-    if (!bytes) return;
-    const QByteArray updated =
-        withSetting(Content(*bytes), section, key, onOneLine(value).toLocal8Bit());
-    // Storing a value the file already holds leaves it untouched. A failed write is ignored:
-    // the program goes on with the settings it has in its windows.
-    if (updated != *bytes) AtomicFile::Replace(file, updated);
-}
-
-void DeleteSettingsSection(const QString& file, const QString& section) {
-    const std::optional<QByteArray> bytes = readFile(file);
-    if (!bytes) return;
-    const Content content(*bytes);
+// The bytes without any copy of `section`.
+QByteArray withoutSection(const Content& content, const QString& section) {
     // Every copy of the section goes, so none of its keys can be read afterwards.
     QList<std::pair<qsizetype, qsizetype>> spans;
     for (int header = findSection(content, section); header >= 0;) {
@@ -222,11 +196,116 @@ void DeleteSettingsSection(const QString& file, const QString& section) {
         spans.append({content.offset(header), content.offset(end)});
         header = findSection(content, section, end);
     }
-    if (spans.isEmpty()) return;
-    QByteArray kept = *bytes;
+    QByteArray kept = content.bytes;
     for (auto span = spans.crbegin(); span != spans.crend(); ++span)
         kept.remove(span->first, span->second - span->first);
-    AtomicFile::Replace(file, kept);
+    return kept;
+}
+
+// Replaces the file; a failure is told once through SaveFailure and otherwise ignored: the
+// program goes on with the settings it has in its windows.
+bool replaceOrReport(const QString& file, const QByteArray& bytes) {
+    if (AtomicFile::Replace(file, bytes)) return true;
+    SaveFailure::Report(file);
+    return false;
+}
+
+// The settings file as an open group holds it between its reads and writes.
+struct OpenGroup {
+    QString file;
+    std::optional<QByteArray> bytes;  // nothing when an existing file could not be read
+    std::optional<Content> parsed;    // the lines of `bytes`, made when first needed
+    bool changed = false;             // `bytes` differ from what the file holds
+
+    const Content& content() {
+        if (!parsed) parsed.emplace(*bytes);
+        return *parsed;
+    }
+};
+
+// The group open on this thread, if any.
+thread_local OpenGroup* openGroup = nullptr;
+
+QString canonicalName(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
+
+OpenGroup* groupOf(const QString& file) {
+    return openGroup && openGroup->file == canonicalName(file) ? openGroup : nullptr;
+}
+
+// Sets the file's bytes to what `edit` makes of its content: in the open group's copy, or by one
+// replace of the file. Storing what the file already holds leaves it untouched.
+template <typename Edit>
+void rewrite(const QString& file, Edit edit) {
+    if (OpenGroup* group = groupOf(file)) {
+        if (!group->bytes) return;
+        QByteArray updated = edit(group->content());
+        if (updated == *group->bytes) return;
+        group->bytes = std::move(updated);
+        group->parsed.reset();
+        group->changed = true;
+        return;
+    }
+    const std::optional<QByteArray> bytes = bytesToRewrite(file);
+    if (!bytes) {
+        SaveFailure::Report(file);  // rewriting a file that cannot be read would lose it
+        return;
+    }
+    const QByteArray updated = edit(Content(*bytes));
+    if (updated != *bytes) replaceOrReport(file, updated);
+}
+
+}  // namespace
+
+QString ReadSetting(const QString& file, const QString& section, const QString& key,
+                    const QString& defaultValue) {
+    std::optional<Content> own;
+    const Content* content = nullptr;
+    if (OpenGroup* group = groupOf(file)) {
+        if (!group->bytes) return defaultValue;
+        content = &group->content();
+    } else {
+        const std::optional<QByteArray> bytes = readFile(file);
+        if (!bytes) return defaultValue;
+        content = &own.emplace(*bytes);
+    }
+    const int header = findSection(*content, section);
+    if (header < 0) return defaultValue;
+    const int line = findKey(*content, header, key).match;
+    if (line < 0) return defaultValue;
+    return cutToMaxLength(QString::fromLocal8Bit(unquoted(keyLine(content->text(line))->value)));
+}
+
+void WriteSetting(const QString& file, const QString& section, const QString& key,
+                  const QString& value) {
+    const QByteArray encoded = onOneLine(value).toLocal8Bit();
+    rewrite(file, [&](const Content& content) { return withSetting(content, section, key, encoded); });
+}
+
+void DeleteSettingsSection(const QString& file, const QString& section) {
+    if (!groupOf(file) && !QFileInfo::exists(file)) return;
+    rewrite(file, [&](const Content& content) { return withoutSection(content, section); });
+}
+
+Group::Group(const QString& file) {
+    if (openGroup) return;  // joins the open group, or leaves another file's group alone
+    outermost_ = true;
+    openGroup = new OpenGroup{canonicalName(file), bytesToRewrite(file), std::nullopt, false};
+}
+
+Group::~Group() {
+    if (!outermost_) return;
+    // A failure report may run an event loop in which more settings are written; after a
+    // successful replace they go too, after a failed one they would fail the same way.
+    while (openGroup->changed && Commit()) {}
+    delete openGroup;
+    openGroup = nullptr;
+}
+
+bool Group::Commit() {
+    if (!outermost_ || !openGroup->changed) return true;
+    openGroup->changed = false;
+    const QByteArray bytes = *openGroup->bytes;
+    return replaceOrReport(openGroup->file, bytes);
 }
 
 }  // namespace INI

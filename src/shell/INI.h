@@ -10,6 +10,12 @@
 // Every rewrite replaces the file atomically (see AtomicFile.h): a crash or a full disk leaves
 // either the old file or the new one. Lines the module does not understand are kept byte for
 // byte, so a damaged file loses nothing that a rewrite did not touch.
+//
+// Settings that belong together (the tab set, the close's save step) are written inside a Group:
+// the file is read once when the group opens, every read and write of that file meanwhile works
+// on the group's copy, and the group replaces the file once, so a crash leaves the old group or
+// the new one, never a mix, and the cost follows the number of groups, not keys times file size.
+// A failed replace is reported through SaveFailure (SaveFailure.h), as every failed write is.
 
 #include <QString>
 
@@ -34,5 +40,24 @@ void WriteSetting(const QString& file, const QString& section, const QString& ke
 // Removes the section with all its keys (every copy of it, should the file hold several);
 // nothing happens when it does not exist.
 void DeleteSettingsSection(const QString& file, const QString& section);
+
+// Reads and writes of one settings file made together, on the thread that opened the group.
+// While a group is open, a further group joins it and the outermost one alone writes (a group of
+// another file then groups nothing). Reads and writes of other files are not affected.
+class Group {
+public:
+    explicit Group(const QString& file);
+    // Writes what is still unwritten, as Commit does.
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    // Replaces the file once with everything written in the group so far (nothing when nothing
+    // changed); false when that replace failed, the old file then staying as it was.
+    bool Commit();
+
+private:
+    bool outermost_ = false;
+};
 
 }  // namespace INI

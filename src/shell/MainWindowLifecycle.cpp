@@ -31,6 +31,8 @@ int bandWidthPixels(const QWidget& window) {
 
 bool MainWindowLifecycle::Form_Load() {
     frmMainCentr& w = window_;
+    // Every setting read at creation comes from one reading of the file.
+    INI::Group settings(ProgramFolder::SettingsPath());
     RunGuarded([&] {
         w.hide();
         w.state.PlaybackStarted = false;
@@ -119,9 +121,11 @@ void MainWindowLifecycle::LoadSettings() {
     w.LoadBoldText();
 }
 
+// One group: a crash while it is written leaves the old settings or the new, never a mix.
 void MainWindowLifecycle::SaveSettings() {
     frmMainCentr& w = window_;
     const QString file = ProgramFolder::SettingsPath();
+    INI::Group group(file);
     w.SaveEqualizerSettings();
     w.SaveKnobPositions();
     w.SaveColumnWidths();

@@ -25,6 +25,13 @@ inline QString AboutMessage() {
            + QStringLiteral("flac,mo3,xm,mod,s3m,it,mtm,umx,mp3,mp2,mp1,ogg,wav,aif,ape,wma  ");
 }
 
+// Told once a session when the settings or a playlist could not be saved.
+inline QString SaveFailed(const QString& folder) {
+    return QStringLiteral("Не удалось сохранить настройки или плейлист: папка\n%1\nнедоступна для записи "
+                          "(только для чтения или диск заполнен). Изменения этого сеанса не сохраняются.")
+        .arg(folder);
+}
+
 inline const QString InfoPanelTooltip = QStringLiteral("Панель информации");
 inline const QString HelpTooltip = QStringLiteral("Справка");
 inline const QString HelpCaption = QStringLiteral("Справка");

@@ -17,6 +17,7 @@
 #include "PlaybackController.h"
 #include "PlaylistTabs.h"
 #include "ProgramFolder.h"
+#include "SaveFailure.h"
 #include "SeekBar.h"
 #include "ShellTexts.h"
 #include "SpectrumDisplay.h"
@@ -32,6 +33,8 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -86,9 +89,11 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     hook = new MainWindowHook(*this);
     auto* menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);
     connect(menuKey, &QShortcut::activated, this, &frmMainCentr::ShowSystemMenu);
+    SaveFailure::SetHandler([this](const QString& path) { tellSaveFailure(path); });
 }
 
 frmMainCentr::~frmMainCentr() {
+    SaveFailure::SetHandler({});
     // The widget's own teardown still sends events, which the hook must not read this window for.
     removeEventFilter(hook);
     if (audioOpen_)  // destroyed without the close (tests do): the device goes with the window
@@ -170,6 +175,15 @@ void frmMainCentr::createControls() {
 void frmMainCentr::Error_(const QString& text) {
     QMessageBox::warning(this, QStringLiteral("Error"),
                          text + QStringLiteral("\n\nerror code: ") + QString::number(AudioErrorCode()));
+}
+
+// Once a session: a folder that cannot be written fails every save after the first the same way.
+void frmMainCentr::tellSaveFailure(const QString& path) {
+    if (saveFailureTold_)
+        return;
+    saveFailureTold_ = true;
+    QMessageBox::warning(this, ShellTexts::WindowTitle,
+                         ShellTexts::SaveFailed(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
 }
 
 void frmMainCentr::LoadAlbumArt() { albumArt_->LoadAlbumArt(); }

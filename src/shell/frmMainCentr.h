@@ -172,9 +172,11 @@ protected:
 private:
     void createControls();
     void handleSystemCommand(int command);
+    void tellSaveFailure(const QString& path);
 
     QPixmap background_;
     bool audioOpen_ = false;  // this window opened the audio device and has not freed it
+    bool saveFailureTold_ = false;  // the user heard of a failed save this session
     std::unique_ptr<LayoutController> layout_;
     std::unique_ptr<MainWindowLifecycle> lifecycle_;
     std::unique_ptr<PlaylistTabs> tabs_;

@@ -15,6 +15,7 @@
 
 #include "AtomicFile.h"
 #include "INI.h"
+#include "SaveFailure.h"
 
 namespace {
 
@@ -421,6 +422,81 @@ private slots:
         if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
             QSKIP("This user writes into read-only folders (root)");
         checkRefused(target, "old");
+    }
+
+    // A group leaves exactly the bytes the same writes make one by one, and writes them once:
+    // until it ends, the file on disk is the old one.
+    void groupWritesSameBytesOnce() {
+        const QByteArray before = garbage() + "\r\n[NameTabSection]\r\nCount=2\r\nName1=a\r\nName2=b\r\n[fv]\r\nv=1\r\n";
+        const auto edits = [&] {
+            INI::DeleteSettingsSection(settingsPath(), "NameTabSection");
+            INI::WriteSetting(settingsPath(), "NameTabSection", "Count", "3");
+            INI::WriteSetting(settingsPath(), "NameTabSection", "SectTab", "2");
+            for (int n = 1; n <= 3; ++n)
+                INI::WriteSetting(settingsPath(), "NameTabSection", QStringLiteral("Name%1").arg(n), QString(n, u'x'));
+            INI::WriteSetting(settingsPath(), "fv", "v", "2");
+        };
+        writeFile(settingsPath(), before);
+        edits();
+        const QByteArray oneByOne = readFile(settingsPath());
+
+        writeFile(settingsPath(), before);
+        {
+            INI::Group group(settingsPath());
+            edits();
+            QCOMPARE(INI::ReadSetting(settingsPath(), "NameTabSection", "Name3", Default), QStringLiteral("xxx"));
+            QCOMPARE(readFile(settingsPath()), before);
+            QCOMPARE(entries(dir->path()), QStringList{"Zarno.dati"});
+        }
+        QCOMPARE(readFile(settingsPath()), oneByOne);
+    }
+
+    // The file is read once, when the group opens; an inner group joins the outer one, and
+    // another file is written as ever.
+    void groupReadsFileOnceAndNests() {
+        writeFile(settingsPath(), "[fv]\r\nv=1\r\n");
+        const QString other = dir->filePath("other.dati");
+        {
+            INI::Group group(settingsPath());
+            QVERIFY(QFile::remove(settingsPath()));
+            QCOMPARE(INI::ReadSetting(settingsPath(), "fv", "v", Default), QStringLiteral("1"));
+            {
+                INI::Group inner(settingsPath());
+                INI::WriteSetting(settingsPath(), "fv", "v", "2");
+            }
+            QVERIFY(!QFile::exists(settingsPath()));
+            INI::WriteSetting(other, "o", "k", "v");
+            QCOMPARE(readFile(other), QByteArray("[o]\r\nk=v\r\n"));
+        }
+        QCOMPARE(readFile(settingsPath()), QByteArray("[fv]\r\nv=2\r\n"));
+    }
+
+    // A failed write is reported with the file's path, once per failed replace, and the old file
+    // stays; a group that changes nothing writes nothing and reports nothing.
+    void failedWriteIsReported() {
+        QStringList reported;
+        SaveFailure::SetHandler([&](const QString& path) { reported << path; });
+        const auto removeHandler = qScopeGuard([] { SaveFailure::SetHandler({}); });
+        const QByteArray before("[fv]\r\nv=21\r\n");
+        writeFile(settingsPath(), before);
+        QVERIFY(QFile::setPermissions(settingsPath(), ReadOnly));
+        INI::WriteSetting(settingsPath(), "fv", "v", "5");
+        QCOMPARE(reported, QStringList{settingsPath()});
+        {
+            INI::Group group(settingsPath());
+            INI::WriteSetting(settingsPath(), "fv", "v", "21");
+        }
+        QCOMPARE(reported.size(), 1);
+        bool committed = true;
+        {
+            INI::Group group(settingsPath());
+            INI::WriteSetting(settingsPath(), "fv", "v", "6");
+            INI::WriteSetting(settingsPath(), "fv", "w", "7");
+            committed = group.Commit();
+        }
+        QVERIFY(!committed);
+        QCOMPARE(reported.size(), 2);
+        QCOMPARE(readFile(settingsPath()), before);
     }
 };
 

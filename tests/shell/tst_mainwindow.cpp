@@ -17,6 +17,8 @@
 #include "TiledPicture.h"
 #include "StartedWindow.h"
 #include "frmMainCentr.h"
+#include "ImmutableFolders.h"
+#include "ucHyperListNG.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -53,6 +55,7 @@ private slots:
     void listColumnWidthsComeFromTheSettingsAndGoBackAtClose_data();
     void listColumnWidthsComeFromTheSettingsAndGoBackAtClose();
     void helpWindowShowsTheReadme();
+    void failedSaveIsToldOnceAndRowsStay();
 };
 
 void TestMainWindow::firstStartCreatesFoldersAndWritesSettingsAtClose() {
@@ -304,6 +307,35 @@ void TestMainWindow::helpWindowShowsTheReadme() {
     help.show();
     const QSize outer = help.frameGeometry().size();
     QCOMPARE(help.Text1->geometry(), QRect(2, 2, (outer.width() * 15 - 140) / 15, (outer.height() * 15 - 470) / 15));
+}
+
+// With Data/ unwritable, every save of the close fails; the user is told once, in the program's
+// language, which folder it is, and the rows stay in the list.
+void TestMainWindow::failedSaveIsToldOnceAndRowsStay() {
+    TempProgramFolder folder;
+    auto window = StartMainWindow();
+    QVERIFY(window);
+    window->AddTrackRow(0, QStringLiteral("/music/a.mp3"));
+    window->ucHyperListNG1->Izmenenie = true;
+    const ImmutableFolders readOnly({ProgramFolder::DataFolder(), ProgramFolder::PlayListFolder()});
+    if (!readOnly.Held())
+        QSKIP("folders cannot be made immutable here (chattr needs root and ext4 or similar)");
+
+    QStringList told;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    answering.start(10);
+    window->close();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("Не удалось сохранить")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(ProgramFolder::DataFolder()), qPrintable(told.first()));
+    QCOMPARE(window->ucHyperListNG1->Count(), 1);
+    QVERIFY(!QFile::exists(ProgramFolder::SettingsPath()));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "MainWindowLifecycle.h"
 
+#include "AtomicFile.h"
 #include "ClickableImage.h"
 #include "GuardedStep.h"
 #include "INI.h"
@@ -134,9 +135,12 @@ void MainWindowLifecycle::SaveSettings() {
     INI::WriteSetting(file, ListSection, QStringLiteral("PanelInfo"), QString::number(w.PicBootBar->height()));
 }
 
+// The folders, without what a save interrupted by a crash or a kill left in them.
 void MainWindowLifecycle::createFolders() {
-    QDir().mkpath(ProgramFolder::DataFolder());
-    QDir().mkpath(ProgramFolder::PlayListFolder());
+    for (const QString& folder : {ProgramFolder::DataFolder(), ProgramFolder::PlayListFolder()}) {
+        QDir().mkpath(folder);
+        AtomicFile::RemoveLeftovers(folder, {QStringLiteral("dati"), QStringLiteral("datl")});
+    }
 }
 
 // Band backgrounds, the analyser's stretched background, and the information panel placed

@@ -8,10 +8,14 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QProcess>
+#include <QThread>
 
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AtomicFile.h"
 #include "INI.h"
@@ -422,6 +426,69 @@ private slots:
         if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
             QSKIP("This user writes into read-only folders (root)");
         checkRefused(target, "old");
+    }
+
+    // A process killed while it replaces a large file leaves the old file or the new one, and no
+    // named temporary file beside it: the content goes to an unnamed file, named at the rename.
+    void killDuringReplaceLeavesNoTemporaryFile() {
+        const QString target = dir->filePath("song.mp3");
+        const QByteArray content(24 << 20, 's');
+        writeFile(target, content);
+        int leftovers = 0;
+        for (int kill = 0; kill < 10; ++kill) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;) AtomicFile::Replace(target, content);
+            }
+            QThread::msleep(20 + 15 * kill);
+            ::kill(child, SIGKILL);
+            QCOMPARE(waitpid(child, nullptr, 0), child);
+            const QStringList left = entries(dir->path());
+            leftovers += int(left.size()) - 1;
+            for (const QString& name : left)
+                if (name != QLatin1String("song.mp3")) QFile::remove(dir->filePath(name));
+            QCOMPARE(QFileInfo(target).size(), content.size());
+        }
+        QCOMPARE(leftovers, 0);
+    }
+
+    // A kill at the very moment the temporary file has its name and the rename is yet to come
+    // leaves that file; the next replace of the same file takes it away.
+    void nextReplaceRemovesWhatAKillAtTheRenameLeft() {
+        const QString target = dir->filePath("song.mp3");
+        writeFile(target, "old");
+        QProcess killed;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", DIE_AT_RENAME);
+        killed.setProcessEnvironment(environment);
+        killed.start(REPLACE_FILE, {target, "1000000"});
+        QVERIFY(killed.waitForFinished());
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(entries(dir->path()).size(), 2);
+
+        QProcess writer;
+        writer.start(REPLACE_FILE, {target, "5"});
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(readFile(target), QByteArray("nnnnn"));
+        QCOMPARE(entries(dir->path()), QStringList{"song.mp3"});
+    }
+
+    // What an interrupted replace of the program's own files left is removed; everything else,
+    // the files themselves included, stays.
+    void leftoversOfInterruptedReplacesAreRemoved() {
+        const QStringList kept{"Alpha.datl", "Zarno.dati", "Beta.datl.txt", "Gamma.datl.toolong1", "song.mp3.leNffZ",
+                               "Delta.datl.abc"};
+        const QStringList removed{"Alpha.datl.NzpAcC", "Zarno.dati.NanUqA", "Omega.datl.a1B2c3",
+                                  ".Zarno.dati.zarno-Xy12Zw"};
+        for (const QString& name : kept + removed) writeFile(dir->filePath(name), "x");
+        AtomicFile::RemoveLeftovers(dir->path(), {"dati", "datl"});
+        QStringList left = entries(dir->path()), expected = kept;
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // A group leaves exactly the bytes the same writes make one by one, and writes them once:

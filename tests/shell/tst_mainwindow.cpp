@@ -56,6 +56,7 @@ private slots:
     void listColumnWidthsComeFromTheSettingsAndGoBackAtClose();
     void helpWindowShowsTheReadme();
     void failedSaveIsToldOnceAndRowsStay();
+    void startRemovesLeftoversOfInterruptedSaves();
 };
 
 void TestMainWindow::firstStartCreatesFoldersAndWritesSettingsAtClose() {
@@ -336,6 +337,21 @@ void TestMainWindow::failedSaveIsToldOnceAndRowsStay() {
     QVERIFY2(told.first().contains(ProgramFolder::DataFolder()), qPrintable(told.first()));
     QCOMPARE(window->ucHyperListNG1->Count(), 1);
     QVERIFY(!QFile::exists(ProgramFolder::SettingsPath()));
+}
+
+void TestMainWindow::startRemovesLeftoversOfInterruptedSaves() {
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(ProgramFolder::PlayListFolder()));
+    const QString leftovers[] = {ProgramFolder::SettingsPath() + ".NanUqA", ProgramFolder::PlayListFolder() + "/Alpha.datl.NzpAcC",
+                                 ProgramFolder::PlayListFolder() + "/.Alpha.datl.zarno-q1W2e3"};
+    for (const QString& path : leftovers) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    auto window = CreateShownMainWindow();
+    QVERIFY(window);
+    for (const QString& path : leftovers)
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
 }
 
 QTEST_MAIN(TestMainWindow)

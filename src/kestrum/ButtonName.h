@@ -1,5 +1,5 @@
 #pragma once
-// The button name inside a chunk of daemon text in the LIRC broadcast layout
+// The button name inside a line of daemon text in the LIRC broadcast layout
 // ("<16 hex digits> <2 hex digits> <button> <remote>\n").
 
 #include <string_view>

@@ -16,8 +16,8 @@ namespace Kestrum {
 
 namespace {
 
-constexpr std::size_t ChunkLimit = 1024;  // bytes read per arrival
-constexpr int ReceiveWaitMs = 10;         // an arrival event with nothing to read reports ""
+constexpr std::size_t ReadLimit = 64 * 1024;  // bytes read per arrival
+constexpr int ReceiveWaitMs = 10;             // an arrival event with nothing to read reports ""
 
 }  // namespace
 
@@ -32,7 +32,7 @@ RemoteConnection* RemoteConnection::Open(QObject* window, const sockaddr_in& add
 
 RemoteConnection::RemoteConnection(QObject* window, int socket, KestrumButtonCallback callback)
     : window_(window), socket_(socket), callback_(callback),
-      notifier_(new QSocketNotifier(socket, QSocketNotifier::Read, this)) {
+      notifier_(new QSocketNotifier(socket, QSocketNotifier::Read, this)), buffer_(ReadLimit) {
     connect(notifier_, &QSocketNotifier::activated, this, &RemoteConnection::PostArrival);
     window->installEventFilter(this);
 }
@@ -59,12 +59,17 @@ bool RemoteConnection::eventFilter(QObject* watched, QEvent* event) {
 // Runs the callback last and touches no member after it: the callback may run the event loop,
 // and an UnTcp there deletes this object.
 void RemoteConnection::ReadAndReport() {
-    char chunk[ChunkLimit];
-    const Received received = ReceiveChunk(socket_, chunk, ChunkLimit, ReceiveWaitMs);
+    const Received received = ReceiveChunk(socket_, buffer_.data(), buffer_.size(), ReceiveWaitMs);
     if (received.closed)
         return;  // the daemon went away: stay silent until UnTcp, as no close is reported
     notifier_->setEnabled(true);
-    const std::string name(ButtonName(std::string_view(chunk, received.size)));
+    std::optional<std::string_view> line;
+    if (received.size > 0) {
+        line = lines_.FirstLine(std::string_view(buffer_.data(), received.size));
+        if (!line)
+            return;  // junk only: nothing to report
+    }
+    const std::string name(ButtonName(line.value_or(std::string_view())));
     const KestrumButtonCallback callback = callback_;
     callback(name.c_str(), static_cast<int32_t>(name.size()));
 }

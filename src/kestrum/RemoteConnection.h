@@ -4,15 +4,20 @@
 // the chunk and calls the caller's function with the button name. Destroying it undoes all of it.
 //
 // Work per arrival is bounded: the notifier is switched off from posting the event until that
-// event has read its chunk, so a daemon that floods the connection costs one read of at most
-// 1024 bytes and one callback per pass of the event loop, and timers and input keep running.
+// event has read, so a daemon that floods the connection costs one read of what has arrived (at
+// most 64 KiB) and at most one callback per pass of the event loop, and timers and input keep
+// running. Of each read only the first usable line counts (DaemonLines.h); an arrival with
+// nothing to read reports an empty name, and one that read junk only reports nothing.
 
+#include "DaemonLines.h"
 #include "Kestrum.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <netinet/in.h>
+
+#include <vector>
 
 class QSocketNotifier;
 
@@ -41,6 +46,8 @@ private:
     int socket_;
     KestrumButtonCallback callback_;
     QSocketNotifier* notifier_;
+    std::vector<char> buffer_;  // one read's bytes
+    DaemonLines lines_;
 };
 
 }  // namespace Kestrum

@@ -1,5 +1,5 @@
 // The remote client library against loopback daemons of the test's own: the name taken from each
-// read, chunk limits, results and the beep, undoing, re-entrant callbacks and a flooding daemon.
+// read, junk lines, results and the beep, undoing, re-entrant callbacks and a flooding daemon.
 
 #include "KestrumLibrary.h"
 #include "LoopbackServers.h"
@@ -70,6 +70,8 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::newRow("daemon line") << QByteArray("000000000000f40b 00 KEY_PLAY remote1\n") << QByteArray("KEY_PLAY");
         QTest::newRow("repeat line") << QByteArray("000000000000f40b 1f KEY_PLAY remote1\n") << QByteArray("KEY_PLAY");
+        QTest::newRow("longest line taken") << QByteArray("000000000000f40b 00 KEY_LONG r ").leftJustified(1023, 'r') + '\n'
+                                            << QByteArray("KEY_LONG");
         QTest::newRow("two lines, first wins")
             << QByteArray("000000000000f40b 00 KEY_PLAY remote1\n000000000000f40c 00 KEY_STOP remote1\n")
             << QByteArray("KEY_PLAY");
@@ -94,17 +96,26 @@ private slots:
         QVERIFY(KestrumLibrary::allTerminated);
     }
 
-    // A 2,000-byte chunk is read as 1024 bytes and then the rest: one name from each part.
-    void readsAtMost1024Bytes() {
+    // A line longer than any daemon line is junk: it is dropped whole, however many reads it
+    // takes, and the line after it is read as usual.
+    void junkLinesAreDroppedWhole_data() {
+        QTest::addColumn<QByteArray>("junk");
+        QTest::newRow("1 MB without blanks") << QByteArray(1 << 20, 'x') + '\n';
+        QByteArray binary;
+        for (int i = 0; i < 200'000; ++i)
+            binary += char(i % 256 == '\n' ? 0 : i % 256);
+        QTest::newRow("binary, 200 kB") << binary + '\n';
+        QTest::newRow("one byte too long") << QByteArray("0000000000000009 00 KEY_JUNK r ").leftJustified(1024, 'j') + '\n';
+    }
+    void junkLinesAreDroppedWhole() {
+        QFETCH(QByteArray, junk);
         LineServer daemon;
         QWidget window;
-        QCOMPARE(kestrum.Show(&window, daemon.Port(), "localhost"), 1);
-        QByteArray first = "0000000000000001 00 KEY_ONE r\n";
-        QByteArray second = "0000000000000002 00 KEY_TWO r\n";
-        daemon.Send(first.leftJustified(1024, 'x') + second.leftJustified(2000 - 1024, 'y'));
-        QTRY_COMPARE(KestrumLibrary::names.size(), 2);
-        QTest::qWait(50);
-        QCOMPARE(KestrumLibrary::names, (QByteArrayList{"KEY_ONE", "KEY_TWO"}));
+        QCOMPARE(kestrum.Show(&window, daemon.Port(), "127.0.0.1"), 1);
+        daemon.Send(junk + "0000000000000001 00 KEY_ONE r\n");
+        QTRY_COMPARE(KestrumLibrary::names.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(KestrumLibrary::names, QByteArrayList{"KEY_ONE"});
     }
 
     void results_data() {

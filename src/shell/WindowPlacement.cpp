@@ -4,15 +4,65 @@
 #include "SettingsConversion.h"
 #include "Twips.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 const QString Section = QStringLiteral("ColumnWidth");
+// Stored numbers are cut to this many twips either way (over 130,000 pixels): beyond any screen,
+// and far from overflowing the rectangle arithmetic.
+constexpr long TwipsLimit = 2'000'000;
+// Of a window placed partly off its screen, at least this much stays on it: the left part of
+// the title bar, to take hold of.
+constexpr int ReachableWidth = 120, ReachableHeight = 30;
 
 long readNumber(const QString& file, const char* key, long fallback) {
     const QString text = INI::ReadSetting(file, Section, QLatin1String(key), QString::number(fallback));
-    return SettingsConversion::WholeNumberOr(text, fallback);
+    return std::clamp(SettingsConversion::WholeNumberOr(text, fallback), -TwipsLimit, TwipsLimit);
 }
+
+// The outer rectangle in pixels held to `area`: no larger than it, no smaller than `minimum`,
+// and with its top left corner where the window can still be taken hold of.
+QRect heldTo(const QRect& area, QRect outer, const QSize& minimum) {
+    outer.setWidth(std::clamp(outer.width(), std::min(minimum.width(), area.width()), area.width()));
+    outer.setHeight(std::clamp(outer.height(), std::min(minimum.height(), area.height()), area.height()));
+    const int right = area.right() - ReachableWidth;
+    const int left = std::clamp(outer.left(), std::min(area.left() - outer.width() + ReachableWidth, right), right);
+    const int top = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() - ReachableHeight));
+    outer.moveTo(left, top);
+    return outer;
+}
+
+// Puts the normal rectangle back when the window first returns to the normal state, with the
+// frame known by then; a shown window that was never normal was sized before it had a frame.
+class FirstNormalRectangle : public QObject {
+public:
+    FirstNormalRectangle(QWidget& window, const WindowPlacement& placement)
+        : QObject(&window), window_(window), placement_(placement) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
+            window_.windowState() == Qt::WindowNoState && window_.isVisible()) {
+            window_.removeEventFilter(this);
+            // The window manager reports the normal frame after the state change itself.
+            QTimer::singleShot(0, &window_, [window = &window_, placement = placement_] { placement.ApplyRectangle(*window); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    WindowPlacement placement_;
+};
 
 Qt::WindowStates toQtState(int state) {
     switch (state) {
@@ -55,12 +105,19 @@ void WindowPlacement::Write(const QString& settingsFile) const {
 
 void WindowPlacement::ApplyRectangle(QWidget& window) const {
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.move(TwipsToPixels(outerTwips.left()), TwipsToPixels(outerTwips.top()));
-    window.resize(TwipsToPixels(outerTwips.width()) - frame.width(),
-                  TwipsToPixels(outerTwips.height()) - frame.height());
+    const QRect stored(TwipsToPixels(outerTwips.left()), TwipsToPixels(outerTwips.top()),
+                       TwipsToPixels(outerTwips.width()), TwipsToPixels(outerTwips.height()));
+    const QScreen* screen = QGuiApplication::screenAt(stored.topLeft());
+    if (!screen)
+        screen = window.screen();
+    const QRect outer = screen ? heldTo(screen->availableGeometry(), stored, window.minimumSize() + frame) : stored;
+    window.move(outer.topLeft());
+    window.resize(outer.size() - frame);
 }
 
 void WindowPlacement::ApplyState(QWidget& window) const {
     window.setWindowState(Qt::WindowMinimized);
     window.setWindowState(toQtState(state));
+    if (state != 0)
+        new FirstNormalRectangle(window, *this);
 }

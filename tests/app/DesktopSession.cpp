@@ -110,6 +110,23 @@ QSize DesktopSession::WindowSize(const QString& window) const {
     return query.succeeded ? size : QSize();
 }
 
+QSize DesktopSession::FrameExtents(const QString& window) const {
+    const ToolRun query =
+        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList sides = query.output.section(QStringLiteral(" = "), 1).split(QLatin1Char(','));
+    if (!query.succeeded || sides.size() != 4)
+        return QSize();
+    return QSize(sides[0].trimmed().toInt() + sides[1].trimmed().toInt(),
+                 sides[2].trimmed().toInt() + sides[3].trimmed().toInt());
+}
+
+bool DesktopSession::Unmaximise(const QString& window) const {
+    return runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"),
+                                              QStringLiteral("remove,maximized_vert,maximized_horz")})
+        .succeeded;
+}
+
 bool DesktopSession::Activate(const QString& window) const {
     return runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window})
         .succeeded;

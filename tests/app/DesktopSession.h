@@ -50,6 +50,10 @@ public:
 
     // The window's inner width and height; empty when it cannot be asked.
     QSize WindowSize(const QString& window) const;
+    // The width and height the window manager's frame adds to the window.
+    QSize FrameExtents(const QString& window) const;
+    // Asks the window manager to take the window out of the maximised state.
+    bool Unmaximise(const QString& window) const;
     // Gives the window the keyboard through the window manager and waits until it has it.
     bool Activate(const QString& window) const;
     // Moves the pointer to (x, y) inside the window and clicks the left button there.

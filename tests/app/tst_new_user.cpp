@@ -55,6 +55,7 @@ private slots:
 
     void filesOpenedIntoNewTabStayThere();
     void keysTypedIntoDialogAreNoCommands();
+    void normalGeometrySurvivesMaximisedSessions();
 
 private:
     QProcess& startWithWindow();
@@ -183,6 +184,32 @@ void TestNewUser::keysTypedIntoDialogAreNoCommands() {
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(storedCurrentRow(playlistPath(QStringLiteral("Defolt List"))), 0);
+}
+
+// A window that opens maximised and is then made normal takes the stored normal rectangle, frame
+// and all, so the rectangle saved at the next normal close is the one stored.
+void TestNewUser::normalGeometrySurvivesMaximisedSessions() {
+    const QString stored = QStringLiteral("[ColumnWidth]\r\n4=2\r\n5=1500\r\n6=1200\r\n7=13500\r\n8=10500\r\n");
+    QFile settings(player_->SettingsPath());
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(stored.toUtf8());
+    settings.close();
+    const auto key = [&](const char* name) {
+        return INI::ReadSetting(player_->SettingsPath(), QStringLiteral("ColumnWidth"), QLatin1String(name), QStringLiteral("<absent>"));
+    };
+    for (int session = 0; session < 2; ++session) {
+        QProcess& program = startWithWindow();
+        QVERIFY(!window_.isEmpty());
+        QVERIFY(desktop_->Unmaximise(window_));
+        QTRY_COMPARE(desktop_->WindowSize(window_).height(), 700 - desktop_->FrameExtents(window_).height());
+        closeAndWait(program);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(key("4"), QStringLiteral("0"));
+        QCOMPARE(key("7"), QStringLiteral("13500"));
+        QCOMPARE(key("8"), QStringLiteral("10500"));
+        INI::WriteSetting(player_->SettingsPath(), QStringLiteral("ColumnWidth"), QStringLiteral("4"), QStringLiteral("2"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNewUser)

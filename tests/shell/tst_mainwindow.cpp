@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +47,8 @@ private slots:
     void geometryIsKeptOnlyInTheNormalState_data();
     void geometryIsKeptOnlyInTheNormalState();
     void windowCannotBeMadeSmallerThanTheMinimum();
+    void storedGeometryIsHeldToTheScreen_data();
+    void storedGeometryIsHeldToTheScreen();
     void bandsFollowTheWindowWidth();
     void infoPanelTogglePushesTheListDown();
     void systemMenuHasTheProgramCommandsAfterTheSystemOnes();
@@ -146,6 +149,32 @@ void TestMainWindow::windowCannotBeMadeSmallerThanTheMinimum() {
     QVERIFY(window);
     window->resize(300, 200);
     QCOMPARE(window->size(), QSize(680, 600));
+}
+
+// Positions and sizes from a hand-edited or foreign settings file give a window that fits the
+// screen's available area, no smaller than its minimum, with its title bar within reach.
+void TestMainWindow::storedGeometryIsHeldToTheScreen_data() {
+    QTest::addColumn<QByteArray>("geometry");
+    QTest::newRow("width at the 32-bit limit") << QByteArray("7=2147483647\r\n");
+    QTest::newRow("huge width and height") << QByteArray("7=600000\r\n8=300000\r\n");
+    QTest::newRow("far off to the left and down") << QByteArray("5=-2147483648\r\n6=99999999\r\n");
+    QTest::newRow("beyond the right edge") << QByteArray("5=300000\r\n6=-300000\r\n");
+    QTest::newRow("negative size") << QByteArray("7=-9000\r\n8=-1\r\n");
+}
+
+void TestMainWindow::storedGeometryIsHeldToTheScreen() {
+    QFETCH(QByteArray, geometry);
+    TempProgramFolder folder;
+    QVERIFY(TempProgramFolder::WriteSettings("[ColumnWidth]\r\n" + geometry));
+    auto window = CreateShownMainWindow();
+    QVERIFY(window);
+    const QRect area = window->screen()->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    QVERIFY2(outer.width() <= area.width() && outer.height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(outer.width()).arg(outer.height())));
+    QVERIFY(window->width() >= window->minimumWidth() && window->height() >= window->minimumHeight());
+    QVERIFY2(area.intersects(QRect(outer.topLeft(), QSize(100, 20))),
+             qPrintable(QStringLiteral("title bar at %1, %2").arg(outer.x()).arg(outer.y())));
 }
 
 void TestMainWindow::bandsFollowTheWindowWidth() {

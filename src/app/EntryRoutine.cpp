@@ -49,7 +49,7 @@ EntryResult RunEntryRoutine() {
         tell(ShellTexts::UnsupportedResolution(dotsPerInch));
         return result;
     }
-    auto instance = std::make_unique<SingleInstance>(ProgramFolder::DataFolder());
+    auto instance = std::make_unique<SingleInstance>(ProgramFolder::Path());
     if (!instance->IsFirst()) {
         tell(ShellTexts::AlreadyRunning);
         return result;

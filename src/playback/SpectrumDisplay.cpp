@@ -114,9 +114,13 @@ void SpectrumDisplay::Board_Click() {
     wheel_.Ficus();
 }
 
-void SpectrumDisplay::LoadSettings() {
+void SpectrumDisplay::KeepBoardPicture() {
     boardPicture_ = board_.Canvas().copy();
     background_ = QImage();
+}
+
+void SpectrumDisplay::LoadSettings() {
+    KeepBoardPicture();
     const QString stored = INI::ReadSetting(ProgramFolder::SettingsPath(), Section, GradientKey, "5");
     const long index = SettingsConversion::WholeNumberOr(stored, DefaultGradient);
     grad = ImageP[index >= 0 && index < long(ImageP.size()) ? index : DefaultGradient];

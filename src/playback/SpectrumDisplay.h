@@ -58,6 +58,10 @@ public:
     // Start: the board's present picture becomes the background every frame starts from, and the
     // stored gradient ("Board"/"Efect", default 5) goes into grad.
     void LoadSettings();
+    // The board's present picture becomes the background every frame starts from.
+    void KeepBoardPicture();
+    // Width of that background; 0 before the first is kept.
+    int KeptPictureWidth() const { return boardPicture_.width(); }
 
     // Playback wants the analyser: it runs whenever the window is shown and not minimised.
     void StartAnalyser();

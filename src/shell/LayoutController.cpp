@@ -1,5 +1,7 @@
 #include "LayoutController.h"
 
+#include "MainWindowLifecycle.h"
+#include "SpectrumDisplay.h"
 #include "ClickableImage.h"
 #include "GuardedStep.h"
 #include "MainLayout.h"
@@ -29,7 +31,13 @@ void LayoutController::Form_Resize() {
     const LayoutResult out = ComputeLayout(currentInput());
     frmMainCentr& w = window_;
     RunGuarded([&] { w.PictureRith->move(out.decorationLeft, 0); });
-    RunGuarded([&] { w.Board->resize(out.boardWidth, BoardHeight); });
+    RunGuarded([&] {
+        w.Board->resize(out.boardWidth, BoardHeight);
+        // A board grown past its kept background gets the background stretched over it anew.
+        const int kept = w.Analyser().KeptPictureWidth();
+        if (kept > 0 && out.boardWidth > kept)
+            w.Lifecycle().RepaintBoard();
+    });
     RunGuarded([&] { w.SetSpectrumWidth(out.boardWidth); });
     RunGuarded([&] {
         w.TreeFormStart->move(TwipsToPixels(out.taskbarButtonLeftTwips), w.TreeFormStart->y());

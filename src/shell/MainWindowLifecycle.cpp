@@ -10,6 +10,7 @@
 #include "PictureBox.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
+#include "SpectrumDisplay.h"
 #include "SystemMenu.h"
 #include "TiledPicture.h"
 #include "Twips.h"
@@ -148,7 +149,7 @@ void MainWindowLifecycle::createFolders() {
 // a pixel count).
 void MainWindowLifecycle::paintBands() {
     frmMainCentr& w = window_;
-    w.Board->StretchPicture(QImage(QStringLiteral(":/art/board.png")));
+    stretchBoardPicture();
     const int panelWidth = PixelsToTwips(w.frameGeometry().width());
     w.PicBootBar->setGeometry(MainDesign::InfoPanelLeft, MainDesign::InfoPanelTop, panelWidth,
                               MainDesign::InfoPanelCreatedHeight);
@@ -156,6 +157,16 @@ void MainWindowLifecycle::paintBands() {
     w.PicTolBarList->SetTile(QPixmap(QStringLiteral(":/art/toolbar.png")));
     w.PicTabList->SetTile(QPixmap(QStringLiteral(":/art/tab_band.png")));
     w.SetBackground(QPixmap(QStringLiteral(":/art/top_band.png")));
+}
+
+void MainWindowLifecycle::stretchBoardPicture() {
+    window_.Board->StretchPicture(QImage(QStringLiteral(":/art/board.png")));
+}
+
+void MainWindowLifecycle::RepaintBoard() {
+    stretchBoardPicture();
+    window_.Analyser().KeepBoardPicture();
+    printBoardName();
 }
 
 void MainWindowLifecycle::setPointers() {

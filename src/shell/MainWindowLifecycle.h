@@ -26,12 +26,17 @@ public:
     // The save-settings step: every key in its write order.
     void SaveSettings();
 
+    // The analyser board painted anew for its present width: its background picture stretched
+    // over the whole board and kept for the analyser's frames, then the program's name on it.
+    void RepaintBoard();
+
     // True once the close has begun.
     bool Closing() const { return closing_; }
 
 private:
     void createFolders();
     void paintBands();
+    void stretchBoardPicture();
     void setPointers();
     void printBoardName();
 

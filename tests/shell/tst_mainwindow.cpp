@@ -12,6 +12,7 @@
 #include "PictureBox.h"
 #include "ShellTexts.h"
 #include "SystemCommand.h"
+#include "SpectrumDisplay.h"
 #include "SystemMenu.h"
 #include "TempProgramFolder.h"
 #include "TiledPicture.h"
@@ -50,6 +51,7 @@ private slots:
     void storedGeometryIsHeldToTheScreen_data();
     void storedGeometryIsHeldToTheScreen();
     void bandsFollowTheWindowWidth();
+    void analyserBackgroundCoversAWiderBoard();
     void infoPanelTogglePushesTheListDown();
     void systemMenuHasTheProgramCommandsAfterTheSystemOnes();
     void aboutCommandGoesThroughTheHookUntilClose();
@@ -193,6 +195,29 @@ void TestMainWindow::bandsFollowTheWindowWidth() {
     QCOMPARE(window->ucHyperListNG1->geometry(), QRect(1, 219, 699, 381));
     // The bands are wider than any window on this screen, so growing never uncovers them.
     QVERIFY(window->PicTabList->width() > window->screen()->geometry().width());
+}
+
+// On a wider window the analyser's background picture is stretched over the whole board, in the
+// analyser's frames as on the idle board: no plain strip at its right end.
+void TestMainWindow::analyserBackgroundCoversAWiderBoard() {
+    TempProgramFolder folder;
+    auto window = CreateShownMainWindow();
+    QVERIFY(window);
+    window->resize(1100, window->height());
+    const int boardWidth = window->Board->width();
+    QVERIFY(boardWidth > 1000);
+    const auto plainRightEnd = [&] {
+        const QImage& canvas = window->Board->Canvas();
+        for (int x = boardWidth - 100; x < boardWidth; ++x)
+            for (int y = 0; y < canvas.height(); ++y)
+                if ((canvas.pixel(x, y) & 0xFFFFFF) != SpectrumDisplay::BoardBackground)
+                    return false;
+        return true;
+    };
+    QVERIFY2(!plainRightEnd(), "the idle board ends in a plain strip");
+    const std::vector<float> silence(2048, 0.0f);
+    window->Analyser().DrawFrame(silence.data());
+    QVERIFY2(!plainRightEnd(), "the analyser's frames end in a plain strip");
 }
 
 void TestMainWindow::infoPanelTogglePushesTheListDown() {

@@ -13,7 +13,19 @@ constexpr Uint16 BufferFrames = 1024;
 
 }  // namespace
 
+Mixer::~Mixer() {
+    Close();
+    if (closer_.joinable())
+        closer_.detach();  // the program is ending: its end takes the device with it
+}
+
+void Mixer::finishClose() {
+    if (closer_.joinable())
+        closer_.join();
+}
+
 bool Mixer::Open(int rate) {
+    finishClose();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted{};
@@ -39,10 +51,16 @@ bool Mixer::Open(int rate) {
 void Mixer::Close() {
     if (device_ == 0)
         return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        const Guard lock(device_);
+        channelCount_ = 0;  // the callbacks still to come mix silence
+    }
+    finishClose();
+    closer_ = std::thread([device = device_] {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
     device_ = 0;
-    channelCount_ = 0;
 }
 
 bool Mixer::Attach(Channel* channel) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 class Channel;
 
@@ -26,11 +27,13 @@ public:
         SDL_AudioDeviceID device_;
     };
 
-    ~Mixer() { Close(); }
+    // A close still under way is left to the program's end.
+    ~Mixer();
 
-    // Opens and starts the default device at `rate` Hz; false with SDL's reason in SDL_GetError.
+    // Opens and starts the default device at `rate` Hz, after a close still under way has ended;
+    // false with SDL's reason in SDL_GetError.
     bool Open(int rate);
-    // Stops and closes the device; attached channels are mixed no more.
+    // Stops mixing and closes the device on the closer thread, without waiting for it.
     void Close();
     // The output rate given to Open.
     int Rate() const { return rate_; }
@@ -53,7 +56,11 @@ public:
 private:
     static void Callback(void* self, Uint8* stream, int bytes);
 
+    // Waits for the closer thread of the last Close.
+    void finishClose();
+
     SDL_AudioDeviceID device_ = 0;
+    std::thread closer_;  // closes the last device and SDL's audio
     int rate_ = 0;
     int bufferFrames_ = 0;
     std::array<Channel*, MaxChannels> channels_{};

@@ -19,6 +19,10 @@
 // thread; that mutex is the only lock the decoder thread takes, and the callback takes none, so
 // the one lock order is the device lock before the wake mutex. Freeing a channel first takes it
 // out of the mix under the device lock, then stops and joins its decoder thread outside it.
+// Closing the device (Free) hands SDL's close to a closer thread of its own: a sound server may
+// keep SDL's device thread waiting for its next request for up to a second or two, and neither
+// the window's close nor the program's end waits for that. Nothing is mixed from the moment Free
+// takes the channels out; the next Init joins the closer before it opens the device again.
 
 #include <cstdint>
 

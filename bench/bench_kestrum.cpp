@@ -1,10 +1,11 @@
 // The remote client library on loopback: the latency from a line written by a daemon thread to the
 // callback running on the UI thread, and the UI thread's CPU cost of a flood of 1,000 lines per
 // second for 10 s, with the longest pause of a 10 ms timer meanwhile (how responsive the window
-// stays).
+// stays), and the same for a daemon writing 1 MB junk lines without a break for 5 s.
 //
 // Usage: ./bench_kestrum
 
+#include "JunkDaemon.h"
 #include "Kestrum.h"
 #include "PacedDaemon.h"
 #include "RunMeasures.h"
@@ -37,6 +38,21 @@ Phase Run(std::chrono::microseconds period, int count) {
     return phase;
 }
 
+// Connects to a junk-writing daemon and runs the event loop until it has stopped writing.
+Phase RunJunk(std::chrono::milliseconds duration, long long* sent) {
+    QObject window;
+    JunkDaemon daemon(duration);
+    const int32_t port = daemon.Port();
+    if (ShowTcp(&window, &port, "127.0.0.1", &OnButton) != 1) {
+        std::fprintf(stderr, "ShowTcp failed\n");
+        std::exit(1);
+    }
+    const Phase phase = RunEventLoopUntil([&] { return daemon.Done(); });
+    UnTcp();
+    *sent = daemon.Sent();
+    return phase;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,5 +73,13 @@ int main(int argc, char** argv) {
                 100 * flood.uiCpuSeconds / flood.seconds, flood.longestTimerGapMs,
                 Percentile(latenciesMs, 0.5),
                 *std::max_element(latenciesMs.begin(), latenciesMs.end()));
+
+    latenciesMs.clear();
+    long long junkBytes = 0;
+    const Phase junk = RunJunk(std::chrono::seconds(5), &junkBytes);
+    std::printf("junk: 1 MB lines without a break for %.2f s, %.0f MB taken in: %zu callbacks; UI thread "
+                "CPU %.3f s = %.2f %% of one core; longest gap of a 10 ms timer %.2f ms\n",
+                junk.seconds, junkBytes / 1e6, latenciesMs.size(), junk.uiCpuSeconds,
+                100 * junk.uiCpuSeconds / junk.seconds, junk.longestTimerGapMs);
     return 0;
 }

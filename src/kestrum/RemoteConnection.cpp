@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::size_t ReadLimit = 64 * 1024;  // bytes read per arrival
 constexpr int ReceiveWaitMs = 10;             // an arrival event with nothing to read reports ""
+constexpr int JunkPauseMs = 10;               // rest after a full read of junk
 
 }  // namespace
 
@@ -62,13 +64,20 @@ void RemoteConnection::ReadAndReport() {
     const Received received = ReceiveChunk(socket_, buffer_.data(), buffer_.size(), ReceiveWaitMs);
     if (received.closed)
         return;  // the daemon went away: stay silent until UnTcp, as no close is reported
-    notifier_->setEnabled(true);
     std::optional<std::string_view> line;
     if (received.size > 0) {
         line = lines_.FirstLine(std::string_view(buffer_.data(), received.size));
-        if (!line)
-            return;  // junk only: nothing to report
+        if (!line) {
+            // Junk only: nothing to report. A daemon that fills every read with it is read at a
+            // bounded pace, so it cannot keep a core busy; the kernel holds back the rest.
+            if (received.size == buffer_.size())
+                QTimer::singleShot(JunkPauseMs, this, [this] { notifier_->setEnabled(true); });
+            else
+                notifier_->setEnabled(true);
+            return;
+        }
     }
+    notifier_->setEnabled(true);
     const std::string name(ButtonName(line.value_or(std::string_view())));
     const KestrumButtonCallback callback = callback_;
     callback(name.c_str(), static_cast<int32_t>(name.size()));

@@ -7,7 +7,9 @@
 // event has read, so a daemon that floods the connection costs one read of what has arrived (at
 // most 64 KiB) and at most one callback per pass of the event loop, and timers and input keep
 // running. Of each read only the first usable line counts (DaemonLines.h); an arrival with
-// nothing to read reports an empty name, and one that read junk only reports nothing.
+// nothing to read reports an empty name, and one that read junk only reports nothing. A read
+// filled with junk is followed by a pause of 10 ms before the next, so a daemon writing junk
+// without a break costs a few percent of a core.
 
 #include "DaemonLines.h"
 #include "Kestrum.h"

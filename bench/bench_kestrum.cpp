@@ -24,10 +24,10 @@ std::vector<double> latenciesMs;
 
 void OnButton(const char*, int32_t) { latenciesMs.push_back(PacedDaemon::MsSinceLastSent()); }
 
-// Connects to a paced daemon and runs the event loop until it has written everything.
-Phase Run(std::chrono::microseconds period, int count) {
+// Connects to `daemon` and runs the event loop until it has written everything.
+template <typename Daemon>
+Phase Run(const Daemon& daemon) {
     QObject window;
-    PacedDaemon daemon(period, count);
     const int32_t port = daemon.Port();
     if (ShowTcp(&window, &port, "127.0.0.1", &OnButton) != 1) {
         std::fprintf(stderr, "ShowTcp failed\n");
@@ -35,21 +35,6 @@ Phase Run(std::chrono::microseconds period, int count) {
     }
     const Phase phase = RunEventLoopUntil([&] { return daemon.Done(); });
     UnTcp();
-    return phase;
-}
-
-// Connects to a junk-writing daemon and runs the event loop until it has stopped writing.
-Phase RunJunk(std::chrono::milliseconds duration, long long* sent) {
-    QObject window;
-    JunkDaemon daemon(duration);
-    const int32_t port = daemon.Port();
-    if (ShowTcp(&window, &port, "127.0.0.1", &OnButton) != 1) {
-        std::fprintf(stderr, "ShowTcp failed\n");
-        std::exit(1);
-    }
-    const Phase phase = RunEventLoopUntil([&] { return daemon.Done(); });
-    UnTcp();
-    *sent = daemon.Sent();
     return phase;
 }
 
@@ -58,14 +43,14 @@ Phase RunJunk(std::chrono::milliseconds duration, long long* sent) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
-    Run(std::chrono::milliseconds(20), 250);
+    Run(PacedDaemon(std::chrono::milliseconds(20), 250));
     std::printf("latency, line written to callback, %zu lines 20 ms apart: median %.3f ms, "
                 "95th percentile %.3f ms, max %.3f ms\n",
                 latenciesMs.size(), Percentile(latenciesMs, 0.5), Percentile(latenciesMs, 0.95),
                 *std::max_element(latenciesMs.begin(), latenciesMs.end()));
 
     latenciesMs.clear();
-    const Phase flood = Run(std::chrono::milliseconds(1), 10000);
+    const Phase flood = Run(PacedDaemon(std::chrono::milliseconds(1), 10000));
     std::printf("flood of 10000 lines at 1000 lines/s: %zu callbacks in %.2f s; UI thread CPU "
                 "%.3f s = %.2f %% of one core; longest gap of a 10 ms timer %.2f ms; latency "
                 "median %.3f ms, max %.3f ms\n",
@@ -75,8 +60,9 @@ int main(int argc, char** argv) {
                 *std::max_element(latenciesMs.begin(), latenciesMs.end()));
 
     latenciesMs.clear();
-    long long junkBytes = 0;
-    const Phase junk = RunJunk(std::chrono::seconds(5), &junkBytes);
+    const JunkDaemon junkDaemon(std::chrono::seconds(5));
+    const Phase junk = Run(junkDaemon);
+    const long long junkBytes = junkDaemon.Sent();
     std::printf("junk: 1 MB lines without a break for %.2f s, %.0f MB taken in: %zu callbacks; UI thread "
                 "CPU %.3f s = %.2f %% of one core; longest gap of a 10 ms timer %.2f ms\n",
                 junk.seconds, junkBytes / 1e6, latenciesMs.size(), junk.uiCpuSeconds,

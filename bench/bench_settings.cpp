@@ -1,11 +1,14 @@
-// Cost of the settings file as the program uses it: every call opens the file, so the start
-// pays one file read per key and the close one atomic rewrite (with a sync to disk) per key.
+// Cost of the settings file as the program uses it: outside a group every call opens the file,
+// so a read costs one file read and a write one atomic rewrite (with a sync to disk); inside a
+// group (as the start and the close use it) the file is read once and written once. The last
+// benchmarks put 50 MB of another program's junk in the file, one key by one and in one group.
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <vector>
 
 #include "INI.h"
@@ -110,6 +113,33 @@ void BM_WriteAllKeysIntoFullFile(benchmark::State& state) {
 
 }  // namespace
 
+// Every key read and written once, with the tab section deleted and written anew as the close
+// does, in a file that also holds 50 MB of junk lines; range(0) 1 does it in one group.
+void BM_CloseWith50MBJunk(benchmark::State& state) {
+    SettingsFile file;
+    {
+        QFile junk(file.path());
+        junk.open(QIODevice::WriteOnly);
+        const QByteArray line = "k=" + QByteArray(98, 'x') + "\r\n";
+        for (int n = 0; n < 500'000; ++n)
+            junk.write(line);
+    }
+    file.writeAll(0);
+    for (auto _ : state) {
+        std::optional<INI::Group> group;
+        if (state.range(0) == 1)
+            group.emplace(file.path());
+        for (const Setting& setting : keyTable()) {
+            QString value = INI::ReadSetting(file.path(), setting.section, setting.key, QString());
+            benchmark::DoNotOptimize(value);
+        }
+        INI::DeleteSettingsSection(file.path(), "NameTabSection");
+        file.writeAll(0);
+    }
+    setKeysProcessed(state);
+}
+
 BENCHMARK(BM_ReadAllKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteAllKeysIntoEmptyFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAllKeysIntoFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseWith50MBJunk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -162,13 +162,14 @@ std::optional<QByteArray> bytesToRewrite(const QString& path) {
     return readFile(path);
 }
 
-// The bytes with section/key set to `value` (on one line and encoded).
-QByteArray withSetting(const Content& content, const QString& section, const QString& key,
-                       const QByteArray& value) {
-    QByteArray bytes = content.bytes;
+// The bytes with section/key set to `value` (on one line and encoded); nothing when the file
+// holds that value already.
+std::optional<QByteArray> withSetting(const Content& content, const QString& section, const QString& key,
+                                      const QByteArray& value) {
     const QByteArray newLine = key.toLocal8Bit() + '=' + value + LineBreak;
     const int header = findSection(content, section);
     if (header < 0) {
+        QByteArray bytes = content.bytes;
         if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += LineBreak;
         return bytes + '[' + section.toLocal8Bit() + ']' + LineBreak + newLine;
     }
@@ -178,17 +179,21 @@ QByteArray withSetting(const Content& content, const QString& section, const QSt
         // the line's own line break stay.
         const Line& line = content.lines[search.match];
         qsizetype valueBegin = line.begin + content.text(search.match).indexOf('=') + 1;
-        while (valueBegin < line.textEnd && isBlank(bytes.at(valueBegin))) ++valueBegin;
+        while (valueBegin < line.textEnd && isBlank(content.bytes.at(valueBegin))) ++valueBegin;
+        if (QByteArrayView(content.bytes).sliced(valueBegin, line.textEnd - valueBegin) == value)
+            return std::nullopt;
+        QByteArray bytes = content.bytes;
         return bytes.replace(valueBegin, line.textEnd - valueBegin, value);
     }
     // After the section's last key, so blank lines that close the section stay at its end.
     const QByteArray inserted =
         content.endsWithBreak(search.lastKey) ? newLine : LineBreak + newLine;
+    QByteArray bytes = content.bytes;
     return bytes.insert(content.lines[search.lastKey].next, inserted);
 }
 
-// The bytes without any copy of `section`.
-QByteArray withoutSection(const Content& content, const QString& section) {
+// The bytes without any copy of `section`; nothing when there is none.
+std::optional<QByteArray> withoutSection(const Content& content, const QString& section) {
     // Every copy of the section goes, so none of its keys can be read afterwards.
     QList<std::pair<qsizetype, qsizetype>> spans;
     for (int header = findSection(content, section); header >= 0;) {
@@ -196,6 +201,7 @@ QByteArray withoutSection(const Content& content, const QString& section) {
         spans.append({content.offset(header), content.offset(end)});
         header = findSection(content, section, end);
     }
+    if (spans.isEmpty()) return std::nullopt;
     QByteArray kept = content.bytes;
     for (auto span = spans.crbegin(); span != spans.crend(); ++span)
         kept.remove(span->first, span->second - span->first);
@@ -232,16 +238,16 @@ OpenGroup* groupOf(const QString& file) {
     return openGroup && openGroup->file == canonicalName(file) ? openGroup : nullptr;
 }
 
-// Sets the file's bytes to what `edit` makes of its content: in the open group's copy, or by one
-// replace of the file. Storing what the file already holds leaves it untouched.
+// Sets the file's bytes to what `edit` makes of its content (nothing: no change): in the open
+// group's copy, or by one replace of the file. Storing what the file holds leaves it untouched.
 template <typename Edit>
 void rewrite(const QString& file, Edit edit) {
     if (OpenGroup* group = groupOf(file)) {
         if (!group->bytes) return;
-        QByteArray updated = edit(group->content());
-        if (updated == *group->bytes) return;
-        group->bytes = std::move(updated);
+        std::optional<QByteArray> updated = edit(group->content());
+        if (!updated) return;
         group->parsed.reset();
+        group->bytes = std::move(*updated);
         group->changed = true;
         return;
     }
@@ -250,8 +256,8 @@ void rewrite(const QString& file, Edit edit) {
         SaveFailure::Report(file);  // rewriting a file that cannot be read would lose it
         return;
     }
-    const QByteArray updated = edit(Content(*bytes));
-    if (updated != *bytes) replaceOrReport(file, updated);
+    const std::optional<QByteArray> updated = edit(Content(*bytes));
+    if (updated) replaceOrReport(file, *updated);
 }
 
 }  // namespace

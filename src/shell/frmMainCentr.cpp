@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "AlbumArtPanel.h"
 #include "ClickableImage.h"
+#include "INI.h"
 #include "CmdBtn.h"
 #include "Equalizer.h"
 #include "FolderScanController.h"
@@ -260,6 +261,8 @@ void frmMainCentr::closeEvent(QCloseEvent* event) {
     event->accept();
     if (lifecycle_->Closing())
         return;
+    // Everything the close writes to the settings is one replace of the file.
+    INI::Group settings(ProgramFolder::SettingsPath());
     lifecycle_->Form_QueryUnload();
     lifecycle_->Form_Unload();
 }

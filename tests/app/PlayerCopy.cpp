@@ -12,6 +12,18 @@ constexpr int PollIntervalMs = 100;
 
 const QString PlayerCopy::WindowTitle = QStringLiteral("Zarno");
 
+QString StartPlayerDesktop(std::unique_ptr<DesktopSession>& desktop, bool* missing) {
+    const QString tool = DesktopSession::MissingTool();
+    *missing = !tool.isEmpty();
+    if (*missing)
+        return tool + QStringLiteral(" is not installed");
+    if (!QFile::exists(QStringLiteral(ZARNO_PROGRAM_DIR "/Zarno")))
+        return QStringLiteral("the program is not built");
+    desktop = std::make_unique<DesktopSession>();
+    QString error;
+    return desktop->Start(&error) ? QString() : error;
+}
+
 PlayerCopy::~PlayerCopy() {
     for (const auto& program : programs_) {
         program->kill();

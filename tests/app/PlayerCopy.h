@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+// Starts the desktop the built player's tests run on. Empty when it runs; else the reason, with
+// `missing` set when a tool is not installed (the tests then skip) rather than failing to start.
+QString StartPlayerDesktop(std::unique_ptr<DesktopSession>& desktop, bool* missing);
+
 class PlayerCopy {
 public:
     // Time a test allows the program to show a window or to end.

@@ -30,13 +30,11 @@ private:
 };
 
 void TestEndToEnd::initTestCase() {
-    const QString missing = DesktopSession::MissingTool();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
-    QVERIFY2(QFile::exists(QStringLiteral(ZARNO_PROGRAM_DIR "/Zarno")), "the program is not built");
-    desktop_ = std::make_unique<DesktopSession>();
-    QString error;
-    QVERIFY2(desktop_->Start(&error), qPrintable(error));
+    bool missing = false;
+    const QString problem = StartPlayerDesktop(desktop_, &missing);
+    if (missing)
+        QSKIP(qPrintable(problem));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestEndToEnd::init() {

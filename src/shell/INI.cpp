@@ -243,7 +243,10 @@ OpenGroup* groupOf(const QString& file) {
 template <typename Edit>
 void rewrite(const QString& file, Edit edit) {
     if (OpenGroup* group = groupOf(file)) {
-        if (!group->bytes) return;
+        if (!group->bytes) {
+            group->changed = true;  // lost: reported when the group is written
+            return;
+        }
         std::optional<QByteArray> updated = edit(group->content());
         if (!updated) return;
         group->parsed.reset();
@@ -310,6 +313,10 @@ Group::~Group() {
 bool Group::Commit() {
     if (!outermost_ || !openGroup->changed) return true;
     openGroup->changed = false;
+    if (!openGroup->bytes) {  // rewriting a file that cannot be read would lose it
+        SaveFailure::Report(openGroup->file);
+        return false;
+    }
     const QByteArray bytes = *openGroup->bytes;
     return replaceOrReport(openGroup->file, bytes);
 }

@@ -564,6 +564,17 @@ private slots:
         QVERIFY(!committed);
         QCOMPARE(reported.size(), 2);
         QCOMPARE(readFile(settingsPath()), before);
+
+        // What cannot be read (here a folder in the file's place) is not rewritten, as that
+        // would lose it: reported too.
+        const QString unreadable = dir->filePath("folder.dati");
+        QVERIFY(QDir().mkdir(unreadable));
+        {
+            INI::Group group(unreadable);
+            INI::WriteSetting(unreadable, "fv", "v", "8");
+        }
+        QCOMPARE(reported.size(), 3);
+        QCOMPARE(reported.last(), unreadable);
     }
 };
 

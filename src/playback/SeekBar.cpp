@@ -1,15 +1,15 @@
 #include "SeekBar.h"
 
+#include "MainWindowState.h"
 #include "Mscloll.h"
 #include "TimeLabel.h"
-#include "frmMainCentr.h"
 #include "modBass.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 
-SeekBar::SeekBar(frmMainCentr& window) : w_(window) {
-    for (QWidget* part : {w_.PicProcrutka, w_.PicScrolProk}) {
+SeekBar::SeekBar(const Controls& controls, const MainWindowState& state) : c_(controls), state_(state) {
+    for (QWidget* part : {&c_.track, &c_.filled}) {
         part->setMouseTracking(true);  // hovering needs no button
         part->installEventFilter(this);
     }
@@ -21,7 +21,7 @@ bool SeekBar::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     // Both parts report the pointer relative to the track's left edge (the filled part starts there).
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const int x = w_.PicProcrutka->mapFromGlobal(mouse->globalPosition()).toPoint().x();
+    const int x = c_.track.mapFromGlobal(mouse->globalPosition()).toPoint().x();
     if (type == QEvent::MouseButtonPress)
         Press(x);
     else
@@ -30,23 +30,23 @@ bool SeekBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SeekBar::Press(int x) {
-    const int64_t trackSeconds = w_.state.TrackSeconds;
+    const int64_t trackSeconds = state_.TrackSeconds;
     if (trackSeconds <= 0)
         return;
-    const double width = w_.PicProcrutka->width();
+    const double width = c_.track.width();
     const int filled = int((width - 1) / width * x);
-    w_.PicScrolProk->resize(filled, w_.PicScrolProk->height());
+    c_.filled.resize(filled, c_.filled.height());
     seekSeconds_ = int32_t(filled / (width / double(trackSeconds)));
-    const modBass::DWORD handle = w_.state.StreamHandle;
+    const modBass::DWORD handle = state_.StreamHandle;
     modBass::ChannelSetPosition(handle, modBass::ChannelSeconds2Bytes(handle, seekSeconds_), modBass::PosByte);
-    w_.Mscloll1->Ficus();
+    c_.wheel.Ficus();
 }
 
 void SeekBar::Hover(int x) {
-    const int64_t trackSeconds = w_.state.TrackSeconds;
-    const int width = w_.PicProcrutka->width();
+    const int64_t trackSeconds = state_.TrackSeconds;
+    const int width = c_.track.width();
     if (trackSeconds <= 0 || x < 0 || x > width)
         return;
-    w_.PicStatPoz->move(w_.PicProcrutka->x() + x, w_.PicStatPoz->y());
-    w_.Label5->setText(TimeLabelText(int64_t(x / (double(width) / double(trackSeconds)))));
+    c_.positionBox.move(c_.track.x() + x, c_.positionBox.y());
+    c_.timeLabel.setText(TimeLabelText(int64_t(x / (double(width) / double(trackSeconds)))));
 }

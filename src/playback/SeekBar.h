@@ -7,13 +7,25 @@
 
 #include <cstdint>
 
-class frmMainCentr;
+class Mscloll;
+class QLabel;
+class QWidget;
+struct MainWindowState;
 
 class SeekBar : public QObject {
     Q_OBJECT
 public:
-    // Watches the window's seek bar PicProcrutka and its filled part PicScrolProk.
-    explicit SeekBar(frmMainCentr& window);
+    // The controls the seek bar drives, under the main window's names for them.
+    struct Controls {
+        QWidget& track;        // PicProcrutka
+        QWidget& filled;       // PicScrolProk, the track's filled part
+        QWidget& positionBox;  // PicStatPoz, rides above the track
+        QLabel& timeLabel;     // Label5, inside the position box
+        Mscloll& wheel;        // Mscloll1, gets the keyboard back after a press
+    };
+
+    // Watches the track and its filled part; reads the track's length and channel from `state`.
+    SeekBar(const Controls& controls, const MainWindowState& state);
 
     // Fills the bar up to `x` (pixels from the track's left edge), seeks the channel to the
     // second there and hands the keyboard back to the wheel receiver. Nothing without a length.
@@ -28,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmMainCentr& w_;
+    Controls c_;
+    const MainWindowState& state_;
     int32_t seekSeconds_ = 0;
 };

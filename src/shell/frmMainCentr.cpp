@@ -79,7 +79,8 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     infoPanel_ = std::make_unique<TrackInfoPanel>(*PicBootBar, *ucHyperListNG1, state, [this] { LoadAlbumArt(); });
     toolbar_ = std::make_unique<ToolbarCommands>(*this);
     playback_ = std::make_unique<PlaybackController>(*this);
-    seekBar_ = std::make_unique<SeekBar>(*this);
+    seekBar_ = std::make_unique<SeekBar>(SeekBar::Controls{*PicProcrutka, *PicScrolProk, *PicStatPoz, *Label5, *Mscloll1},
+                                         state);
     volume_ = std::make_unique<VolumeBalance>(*this);
     keys_ = std::make_unique<KeyCommands>(*this);
     equalizer_ = std::make_unique<Equalizer>(*this, *Mscloll1);

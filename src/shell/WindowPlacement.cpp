@@ -39,12 +39,16 @@ QRect heldTo(const QRect& area, QRect outer, const QSize& minimum) {
 }
 
 // Puts the normal rectangle back when the window first returns to the normal state, with the
-// frame known by then; a shown window that was never normal was sized before it had a frame.
+// frame of a normal window; a shown window that was never normal was sized before it had one.
+// The window manager reports the normal frame some time after the state change: the rectangle is
+// applied at once with the frame known then, and once more when the frame changes, within a second.
 class FirstNormalRectangle : public QObject {
 public:
     FirstNormalRectangle(QWidget& window, const WindowPlacement& placement)
         : QObject(&window), window_(window), placement_(placement) {
         window.installEventFilter(this);
+        settle_.setInterval(SettleTickMs);
+        connect(&settle_, &QTimer::timeout, this, &FirstNormalRectangle::settleTick);
     }
 
 protected:
@@ -52,16 +56,34 @@ protected:
         if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
             window_.windowState() == Qt::WindowNoState && window_.isVisible()) {
             window_.removeEventFilter(this);
-            // The window manager reports the normal frame after the state change itself.
-            QTimer::singleShot(0, &window_, [window = &window_, placement = placement_] { placement.ApplyRectangle(*window); });
-            deleteLater();
+            settle_.start();
         }
         return false;
     }
 
 private:
+    static constexpr int SettleTickMs = 20, SettleTicks = 50;
+
+    QSize frame() const { return window_.frameGeometry().size() - window_.geometry().size(); }
+
+    void settleTick() {
+        const bool first = ticks_++ == 0;
+        if (first || frame() != appliedFrame_) {
+            appliedFrame_ = frame();
+            placement_.ApplyRectangle(window_);
+            if (!first) ticks_ = SettleTicks;  // the normal frame has come
+        }
+        if (ticks_ >= SettleTicks || window_.windowState() != Qt::WindowNoState) {
+            settle_.stop();
+            deleteLater();
+        }
+    }
+
     QWidget& window_;
     WindowPlacement placement_;
+    QTimer settle_;
+    int ticks_ = 0;
+    QSize appliedFrame_;
 };
 
 Qt::WindowStates toQtState(int state) {

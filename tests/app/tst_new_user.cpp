@@ -22,7 +22,7 @@ int helpButtonX(int windowWidth) { return windowWidth - 18; }
 constexpr int NewPlaylistButton = 1, OpenFilesButton = 2;
 // The keyboard poll's interval, and long enough for two polls.
 constexpr int TwoPollsMs = 2 * 320 + 200;
-constexpr int CompleterSettleMs = 500;
+constexpr int CompleterSettleMs = 1000;
 
 // The file names of a playlist file's rows, in order; nothing when the file is absent.
 QStringList rowFiles(const QString& playlistPath) {

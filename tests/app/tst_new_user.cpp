@@ -22,7 +22,7 @@ int helpButtonX(int windowWidth) { return windowWidth - 18; }
 constexpr int NewPlaylistButton = 1, OpenFilesButton = 2;
 // The keyboard poll's interval, and long enough for two polls.
 constexpr int TwoPollsMs = 2 * 320 + 200;
-constexpr int CompleterSettleMs = 1000;
+constexpr int ViewSettleMs = 500, CommandSettleMs = 1000;
 
 // The file names of a playlist file's rows, in order; nothing when the file is absent.
 QStringList rowFiles(const QString& playlistPath) {
@@ -59,7 +59,7 @@ private slots:
 
 private:
     QProcess& startWithWindow();
-    void writeSongs(const QStringList& names);
+    QString writeSongs(const QStringList& names);
     void openFiles(const QProcess& program, const QStringList& names);
     void closeAndWait(QProcess& program);
     QString playlistPath(const QString& caption) const {
@@ -69,6 +69,7 @@ private:
     std::unique_ptr<DesktopSession> desktop_;
     std::unique_ptr<PlayerCopy> player_;
     std::unique_ptr<QTemporaryDir> music_;
+    int songSets_ = 0;
     QString window_;
 };
 
@@ -85,9 +86,7 @@ void TestNewUser::init() {
     QVERIFY(player_->Prepare());
     music_ = std::make_unique<QTemporaryDir>();
     QVERIFY(music_->isValid());
-    // The open-files dialog starts in the music folder.
-    QDir().mkpath(player_->FilePath(QStringLiteral("Data")));
-    INI::WriteSetting(player_->SettingsPath(), QStringLiteral("x_list"), QStringLiteral("MOpen"), music_->path() + '/');
+    QVERIFY(QDir().mkpath(player_->FilePath(QStringLiteral("Data"))));
 }
 
 void TestNewUser::cleanup() {
@@ -107,26 +106,37 @@ QProcess& TestNewUser::startWithWindow() {
     return program;
 }
 
-void TestNewUser::writeSongs(const QStringList& names) {
+// Writes the songs into a folder of their own.
+QString TestNewUser::writeSongs(const QStringList& names) {
+    const QString folder = music_->filePath(QStringLiteral("set%1").arg(++songSets_));
+    if (!QDir().mkpath(folder))
+        return QString();
     Fixtures::ModuleSpec song;
     song.seconds = 20;
     for (const QString& name : names)
-        QVERIFY(Fixtures::WriteTrackerModule(music_->filePath(name), Fixtures::TrackerFormat::Mod, song));
+        if (!Fixtures::WriteTrackerModule(folder + QLatin1Char('/') + name, Fixtures::TrackerFormat::Mod, song))
+            return QString();
+    return folder;
 }
 
-// Clicks "open files", types the names into the dialog's file name box and presses Return.
+// Clicks "open files" with the dialog starting in a folder holding just these songs, selects all
+// of them in its file view from the keyboard and presses Return. (Typing the names into the file
+// name box raced with the box's completion, which selects what it completes in the view.)
 void TestNewUser::openFiles(const QProcess& program, const QStringList& names) {
+    const QString folder = writeSongs(names);
+    QVERIFY(!folder.isEmpty());
+    INI::WriteSetting(player_->SettingsPath(), QStringLiteral("x_list"), QStringLiteral("MOpen"), folder + '/');
     const QString dialog = player_->ClickForDialog(program, window_, toolButtonX(OpenFilesButton), ToolbarY);
     QVERIFY2(!dialog.isEmpty(), "no open-files dialog");
     QVERIFY(desktop_->Activate(dialog));
-    QString typed;
-    for (const QString& name : names)
-        typed += QLatin1Char('"') + name + QStringLiteral("\" ");
-    QVERIFY(desktop_->Type(typed));
-    // Return while the name box's completer is still opening would go to the completer.
-    QTest::qWait(CompleterSettleMs);
+    QTest::qWait(ViewSettleMs);  // the view lists the folder
+    QVERIFY(desktop_->Keys({QStringLiteral("shift+Tab"), QStringLiteral("ctrl+a")}));
+    QTest::qWait(ViewSettleMs);
     QVERIFY(desktop_->Keys({QStringLiteral("Return")}));
     QVERIFY2(player_->AwaitDialogsGone(program), "the open-files dialog stayed");
+    // The command goes on adding rows after its dialog has gone, and lets input run between
+    // them; the user's next click waits for the rows, as a user's eye does.
+    QTest::qWait(CommandSettleMs);
 }
 
 void TestNewUser::closeAndWait(QProcess& program) {
@@ -138,7 +148,6 @@ void TestNewUser::closeAndWait(QProcess& program) {
 // A dialog closing gives the main window the keyboard back; that must not select another tab
 // and load its playlist under the files just chosen.
 void TestNewUser::filesOpenedIntoNewTabStayThere() {
-    writeSongs({"a1.mod", "a2.mod", "b1.mod", "b2.mod", "b3.mod"});
     QProcess& program = startWithWindow();
     QVERIFY(!window_.isEmpty());
     openFiles(program, {"a1.mod", "a2.mod"});
@@ -161,7 +170,6 @@ void TestNewUser::filesOpenedIntoNewTabStayThere() {
 // "d" is the next-track command and "s" the volume step; typed into another window of the
 // program they are meant for that window, even when it closes before the next keyboard poll.
 void TestNewUser::keysTypedIntoDialogAreNoCommands() {
-    writeSongs({"c1.mod", "c2.mod", "c3.mod"});
     QProcess& program = startWithWindow();
     QVERIFY(!window_.isEmpty());
     openFiles(program, {"c1.mod", "c2.mod", "c3.mod"});

@@ -16,8 +16,9 @@
 namespace AtomicFile {
 namespace {
 
-// The temporary file of a replace of "name" is ".name.zarno-XXXXXX": hidden, and marked as this
-// program's, so a leftover of an interrupted replace is told apart from the user's own files.
+// The temporary file of a replace of "name" is ".name.zarno-" followed by six random letters or
+// digits: hidden, and marked as this program's, so a leftover of an interrupted replace is told
+// apart from the user's own files.
 constexpr char TemporaryMark[] = ".zarno-";
 constexpr int RandomLength = 6;
 
@@ -30,7 +31,7 @@ QString temporaryName(const QString& name) {
 }
 
 // Names of this program's temporary files for names matching `namePattern`; with `older`, also
-// the "name.XXXXXX" files that earlier versions (through QSaveFile) left.
+// the "name." plus six letters or digits that earlier versions (through QSaveFile) left.
 QRegularExpression leftoverPattern(const QString& namePattern, bool older) {
     const QString ours = QStringLiteral("\\.(?:%1)%2").arg(namePattern, QRegularExpression::escape(QLatin1String(TemporaryMark)));
     const QString theirs = QStringLiteral("|(?:%1)\\.").arg(namePattern);

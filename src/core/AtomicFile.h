@@ -4,7 +4,7 @@
 // to disk, and then renamed over the target. A crash at any moment leaves the old file or the new
 // one, never a mix; a failed write leaves the old file untouched. An existing file keeps its
 // permissions. The temporary file is written unnamed (Linux O_TMPFILE) and gets its name,
-// ".<file>.zarno-XXXXXX", only just before the rename, so a crash while writing leaves nothing;
+// ".<file>.zarno-" and six random characters, only just before the rename, so a crash while writing leaves nothing;
 // on file systems without O_TMPFILE it is named from the start. A leftover of an interrupted
 // replace is removed by the next replace of the same file.
 
@@ -22,7 +22,7 @@ bool Replace(const QString& path, const QByteArray& content);
 
 // Removes from `folder`, a folder of the program's own, what interrupted replaces of its files
 // left: the temporary files of files ending in one of `suffixes` (without the dot), in this
-// module's naming and in the "<file>.XXXXXX" naming of earlier versions.
+// module's naming and in the naming of earlier versions ("<file>." and six random characters).
 void RemoveLeftovers(const QString& folder, const QStringList& suffixes);
 
 }  // namespace AtomicFile

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 
 #include <algorithm>
 
@@ -38,6 +39,8 @@ PlaylistTabs::PlaylistTabs(QWidget* band, ucHyperListNG& list, MainWindowState& 
     surface_ = new TabStripSurface(*strip_, band);
     connect(strip_.get(), &TabManager::MouseUp, this, &PlaylistTabs::tabMgr_MouseUp);
     connect(strip_.get(), &TabManager::ItemClosing, this, &PlaylistTabs::tabMgr_ItemClosing);
+    connect(strip_.get(), &TabManager::ErrorRaised, this,
+            [](const QString& message) { QMessageBox::information(nullptr, QString(), message); });
     strip_->Redraw();
 }
 
@@ -66,15 +69,16 @@ void PlaylistTabs::EnsureDefaultTab() {
     tab->SetSelected(true);
 }
 
+bool PlaylistTabs::CaptionTaken(const QString& caption) const {
+    for (TabItem* tab : strip_->Items().NewEnum())
+        if (tab->Caption() == caption)
+            return true;
+    return false;
+}
+
 QString PlaylistTabs::UniqueCaption(const QString& caption) const {
-    const auto taken = [this](const QString& text) {
-        for (TabItem* tab : strip_->Items().NewEnum())
-            if (tab->Caption() == text)
-                return true;
-        return false;
-    };
     QString unique = caption;
-    for (int n = 2; taken(unique); ++n)
+    for (int n = 2; CaptionTaken(unique); ++n)
         unique = caption + QStringLiteral(" %1").arg(n);
     return unique;
 }

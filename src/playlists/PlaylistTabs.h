@@ -55,6 +55,8 @@ public:
     // Selects the tab at the stored position "SectTab" (the last one when there are fewer) and
     // shows its playlist.
     void Activate();
+    // Whether a tab already shows `caption`.
+    bool CaptionTaken(const QString& caption) const;
     // Saves the shown list under CurrentListName (when changed) and loads the playlist `name`.
     void SwitchPlaylist(const QString& name);
     // Rewrites the tab set in the settings and saves the selected tab's list.

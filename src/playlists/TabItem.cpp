@@ -1,7 +1,5 @@
 #include "TabItem.h"
 
-#include "TabManager.h"
-
 void TabItem::SetCaption(const QString& caption) {
     if (caption == caption_)
         return;

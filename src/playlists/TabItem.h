@@ -5,7 +5,21 @@
 #include <QString>
 #include <QVariant>
 
-class TabManager;
+class TabItem;
+
+// What a tab reports to the strip that holds it.
+class TabOwner {
+public:
+    // The tab at position `p` changed its caption.
+    virtual void ItemResized(int p) = 0;
+    // `tab` was shown or hidden.
+    virtual void ItemVisibilityChanged(TabItem* tab) = 0;
+    // `tab` asks to become the selected tab.
+    virtual void SetSelectedItem(TabItem* tab) = 0;
+
+protected:
+    ~TabOwner() = default;
+};
 
 class TabItem {
 public:
@@ -55,7 +69,7 @@ public:
     // Sets both paint flags.
     void SetPaintFlags(bool first, bool clipped) { first_ = first; clipped_ = clipped; }
     // The strip holding the tab; nullptr for a pseudo item.
-    TabManager* Owner() const { return owner_; }
+    TabOwner* Owner() const { return owner_; }
 
 private:
     friend class TabManager;
@@ -69,5 +83,5 @@ private:
     int width_ = 0;
     bool first_ = false;
     bool clipped_ = false;
-    TabManager* owner_ = nullptr;
+    TabOwner* owner_ = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "clsRender.h"
 
-#include <QMessageBox>
 #include <QPainter>
 
 #include <exception>
@@ -19,7 +18,8 @@ bool Contains(int left, int top, int right, int bottom, int x, int y) {
 }
 }  // namespace
 
-TabManager::TabManager(QObject* parent) : QObject(parent), paint_(std::make_unique<TabPaintManager>(this)) {}
+TabManager::TabManager(QObject* parent)
+    : QObject(parent), paint_(std::make_unique<TabPaintManager>([this] { PaintSettingsChanged(); })) {}
 
 TabManager::~TabManager() {
     timer_.TmrStop();
@@ -376,10 +376,10 @@ void TabManager::Paint(QImage* hDC) {
     const QList<DrawnTab> drawn = LayOutDrawnTabs();
     UpdateScrollButtons();
     shortcuts_.clear();
-    paint_->DrawElement(surface, painter, {0, 0, width_, StripHeight}, nullptr, ITabPainter::Background);
+    paint_->DrawElement(surface, painter, {0, 0, width_, StripHeight}, nullptr, ITabPainter::Background, items_);
     for (const DrawnTab& each : drawn) {
         const TabRect bounds{each.left, 0, each.right, StripHeight};
-        paint_->DrawElement(surface, painter, bounds, each.tab, ITabPainter::Tab);
+        paint_->DrawElement(surface, painter, bounds, each.tab, ITabPainter::Tab, items_);
         if (showShortcut_ && shortcuts_.size() < 10) {
             paint_->DrawShortcut(surface, painter, bounds, *each.tab, int(shortcuts_.size()));
             shortcuts_ << each.tab;
@@ -513,8 +513,7 @@ void TabManager::ClickItem(TabItem* item) {
         }
     } catch (const std::exception&) {
         fromButton_ = false;
-        QMessageBox::information(nullptr, QString(),
-                                 QStringLiteral("Error OnItem Click item TabItem неуспеваю создать обект"));
+        emit ErrorRaised(QStringLiteral("Error OnItem Click item TabItem неуспеваю создать обект"));
     }
 }
 

@@ -16,7 +16,7 @@
 
 #include <optional>
 
-class TabManager : public QObject, public ITimer {
+class TabManager : public QObject, public ITimer, public TabOwner {
     Q_OBJECT
 public:
     // Height of the painted strip in pixels.
@@ -42,7 +42,7 @@ public:
     // The selected tab, or nullptr.
     TabItem* SelectedItem() const { return selected_; }
     // Selects `tab` and scrolls it into view; nullptr clears the selection.
-    void SetSelectedItem(TabItem* tab);
+    void SetSelectedItem(TabItem* tab) override;
     // Layout of the pseudo items and the link to the painter.
     TabPaintManager& PaintManager() { return *paint_; }
     // The strip's font, Tahoma 8 unless set; the default painter does not use it.
@@ -89,7 +89,7 @@ public:
     void UnlockUpdate() { updateLock_ = qMax(0, updateLock_ - 1); }
 
     // Room for tabs at the current width.
-    int AvailableWidth() { return paint_->AvailableWidth(width_); }
+    int AvailableWidth() { return paint_->AvailableWidth(width_, items_); }
     // Recomputes FirstVisible, ScrollOffset and LastVisible so the anchor tab ends flush right.
     void UpdateLayout();
     // Scrolls so the tab at position `p` is shown.
@@ -115,10 +115,10 @@ public:
     void Proc(long long lElapsedMS, int lTimerID) override;
 
     // Called by a tab whose caption changed.
-    void ItemResized(int p);
+    void ItemResized(int p) override;
     // Called by a tab shown or hidden.
-    void ItemVisibilityChanged(TabItem* tab);
-    // Called by the paint manager when the painter or close-button mode changed.
+    void ItemVisibilityChanged(TabItem* tab) override;
+    // The painter or the close-button mode changed: every tab is measured again and redrawn.
     void PaintSettingsChanged();
 
 signals:
@@ -134,6 +134,8 @@ signals:
     void MouseUp(int Button, TabItem* item);
     // `item` is about to be removed; FromButton when the close button removes it; `Cancel` keeps it.
     void ItemClosing(TabItem* item, bool FromButton, bool& Cancel);
+    // A click on a tab failed; `message` is for the user.
+    void ErrorRaised(const QString& message);
 
 private:
     void ClickItem(TabItem* item);

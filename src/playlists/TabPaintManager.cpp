@@ -2,13 +2,12 @@
 
 #include "DefaultPainter.h"
 #include "ReadOnlyColl.h"
-#include "TabManager.h"
 
 #include <QPainter>
 
 // The captions are the symbol-font glyphs the painter draws: a cross, a left and a right triangle.
-TabPaintManager::TabPaintManager(TabManager* owner)
-    : owner_(owner),
+TabPaintManager::TabPaintManager(std::function<void()> settingsChanged)
+    : settingsChanged_(std::move(settingsChanged)),
       painter_(std::make_unique<DefaultPainter>()) {
     closeButton_.caption_ = QStringLiteral("r");
     closeButton_.index_ = 0;
@@ -25,28 +24,30 @@ void TabPaintManager::SetTabTheme(std::unique_ptr<ITabPainter> painter) {
     if (!painter)
         return;
     painter_ = std::move(painter);
-    owner_->PaintSettingsChanged();
+    settingsChanged_();
 }
 
 void TabPaintManager::SetShowCloseButton(int mode) {
     closeMode_ = mode;
     closeButton_.visible_ = mode != CloseHidden;
-    owner_->PaintSettingsChanged();
+    settingsChanged_();
 }
 
-int TabPaintManager::AvailableWidth(int width) {
-    if (closeMode_ == CloseAtStripEnd)
-        width -= CloseButtonRoom;
-    scrollNeeded_ = width < TotalVisibleWidth();
-    return scrollNeeded_ ? width - ScrollButtonsRoom : width;
-}
-
-int TabPaintManager::TotalVisibleWidth() const {
+namespace {
+int totalVisibleWidth(const ReadOnlyColl& tabs) {
     int total = 0;
-    for (const TabItem* tab : owner_->Items().NewEnum())
+    for (const TabItem* tab : tabs.NewEnum())
         if (tab->Visible())
             total += tab->Width();
     return total;
+}
+}  // namespace
+
+int TabPaintManager::AvailableWidth(int width, const ReadOnlyColl& tabs) {
+    if (closeMode_ == CloseAtStripEnd)
+        width -= CloseButtonRoom;
+    scrollNeeded_ = width < totalVisibleWidth(tabs);
+    return scrollNeeded_ ? width - ScrollButtonsRoom : width;
 }
 
 void TabPaintManager::MeasureTab(TabItem& tab) {
@@ -57,10 +58,10 @@ void TabPaintManager::MeasureTab(TabItem& tab) {
 }
 
 void TabPaintManager::DrawElement(MemoryDC& surface, QPainter& painter, TabRect bounds, TabItem* item,
-                                  int itemType) {
+                                  int itemType, const ReadOnlyColl& tabs) {
     const bool clipped = itemType == ITabPainter::Tab && item && item->IsClipped();
     if (clipped)
-        painter.setClipRect(0, 0, AvailableWidth(surface.width()), surface.height());
+        painter.setClipRect(0, 0, AvailableWidth(surface.width(), tabs), surface.height());
     TabRect drawn = bounds;
     painter_->DrawItem(surface, painter, drawn, item, itemType);
 

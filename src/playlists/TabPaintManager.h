@@ -1,14 +1,15 @@
 #pragma once
 // Lays out the strip's pseudo items (close button, scroll buttons), measures tabs and hands every
-// element to the painter. Owned by a TabManager.
+// element to the painter. Owned by a TabManager, which it tells when its settings change.
 
 #include "ITabPainter.h"
 #include "MemoryDC.h"
 #include "TabItem.h"
 
+#include <functional>
 #include <memory>
 
-class TabManager;
+class ReadOnlyColl;
 
 class TabPaintManager {
 public:
@@ -19,8 +20,9 @@ public:
     // Room the two scroll buttons take.
     static constexpr int ScrollButtonsRoom = 34;
 
-    // Starts with the default painter and the close button invisible (mode 0).
-    explicit TabPaintManager(TabManager* owner);
+    // Starts with the default painter and the close button invisible (mode 0); `settingsChanged`
+    // runs whenever the painter or the close-button mode changes.
+    explicit TabPaintManager(std::function<void()> settingsChanged);
     ~TabPaintManager();
 
     // Replaces the painter; the strip re-measures and redraws.
@@ -39,20 +41,20 @@ public:
     // Whether the tabs were wider than the room at the last AvailableWidth.
     bool ScrollNeeded() const { return scrollNeeded_; }
 
-    // Room for tabs in a strip `width` wide; refreshes ScrollNeeded.
-    int AvailableWidth(int width);
+    // Room for `tabs` in a strip `width` wide; refreshes ScrollNeeded.
+    int AvailableWidth(int width, const ReadOnlyColl& tabs);
     // Stores the tab's width as the painter measures it, 16 more when it carries the close button.
     void MeasureTab(TabItem& tab);
-    // Draws one element and the pseudo items that belong to it.
-    void DrawElement(MemoryDC& surface, QPainter& painter, TabRect bounds, TabItem* item, int itemType);
+    // Draws one element and the pseudo items that belong to it; a clipped tab is cut where the
+    // room for `tabs` ends.
+    void DrawElement(MemoryDC& surface, QPainter& painter, TabRect bounds, TabItem* item, int itemType,
+                     const ReadOnlyColl& tabs);
     // Draws the digit `visibleIndex` on a tab.
     void DrawShortcut(MemoryDC& surface, QPainter& painter, TabRect bounds, TabItem& tab, int visibleIndex);
 
 private:
     void DrawPseudoItem(MemoryDC& surface, QPainter& painter, TabItem& item, int left, TabRect bounds, int type);
-    int TotalVisibleWidth() const;
-
-    TabManager* owner_;
+    std::function<void()> settingsChanged_;
     std::unique_ptr<ITabPainter> painter_;
     int closeMode_ = 0;
     TabItem closeButton_;

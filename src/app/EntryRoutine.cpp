@@ -3,6 +3,7 @@
 #include "INI.h"
 #include "MainWindowLifecycle.h"
 #include "ProgramFolder.h"
+#include "ProgramName.h"
 #include "ShellTexts.h"
 #include "SingleInstance.h"
 #include "WindowPlacement.h"
@@ -21,7 +22,7 @@ int screenDotsPerInch() {
 }
 
 void tell(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, ShellTexts::WindowTitle, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, ProgramName, text, QMessageBox::Ok);
     box.exec();
 }
 }  // namespace

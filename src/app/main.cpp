@@ -1,11 +1,12 @@
 #include "EntryRoutine.h"
 #include "MainWindowLifecycle.h"
+#include "ProgramName.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zarno"));
+    QApplication::setApplicationName(ProgramName);
     EntryResult start = RunEntryRoutine();
     // A close that arrives while the window is being shown runs to its end before the event
     // loop exists, and its request to end the loop would be lost: the program has ended then.

@@ -9,11 +9,19 @@
 // for ever; the play button tries the list once more.
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
-class frmMainCentr;
+class CmdBtn;
+class Mscloll;
+class QLabel;
+class QWidget;
+class ucHyperListNG;
+struct MainWindowState;
 
 class PlaybackController : public QObject {
     Q_OBJECT
@@ -21,10 +29,33 @@ public:
     // Interval of the progress step.
     static constexpr int ProgressIntervalMs = 460;
     // Values of ChannelState.
-    static constexpr int Playing = 1, Paused = 2, Stopped = 3;
+    enum ChannelStateValue { Stalled = 0, Playing = 1, Paused = 2, Stopped = 3 };
+    // The step buttons' indexes, as CmdTopBootList_Click takes them.
+    enum StepButton { Previous = 0, Next = 1 };
 
-    // Takes over the window's play and step buttons and the list's double click.
-    explicit PlaybackController(frmMainCentr& window);
+    // The controls the controller drives, under the main window's names for them.
+    struct Controls {
+        QWidget& window;                     // its caption names the playing file
+        CmdBtn& playButton;                  // BotPlayStop
+        std::array<CmdBtn*, 2> stepButtons;  // CmdTopBootList, by StepButton
+        ucHyperListNG& list;                 // ucHyperListNG1, the playlist shown
+        QWidget& track;                      // PicProcrutka, the seek bar
+        QWidget& filled;                     // PicScrolProk, the seek bar's filled part
+        QWidget& positionBox;                // PicStatPoz, rides above the seek bar
+        QLabel& timeLabel;                   // Label5, inside the position box
+        Mscloll& wheel;                      // Mscloll1, gets the keyboard back after a step
+    };
+    // What a row start and the play step ask of the other concerns.
+    struct Host {
+        std::function<void()> ApplyEqualizer;       // the equalizer's bands on the new channel
+        std::function<void(int32_t)> ShowTrackInfo;  // the information panel shows a row
+        std::function<void()> StartAnalyser;
+        std::function<void()> StopAnalyser;
+        std::function<QString()> ActiveTabTag;       // the selected tab's tag; empty without a strip
+    };
+
+    // Takes over the play and step buttons and the list's double click.
+    PlaybackController(const Controls& controls, MainWindowState& state, Host host);
 
     // Starts `row` of the list shown: a new channel, the caption "<path> - Zarno", the play step,
     // the equalizer, the information panel and the current-row image.
@@ -39,7 +70,7 @@ public:
     // Starts the next row (or row 0 after the last, or the remembered row of a newly shown
     // playlist) once the rounded position has reached the rounded length or one second less.
     void AdvanceIfTrackEnded();
-    // Playing, Paused, Stopped (also with no channel), or 0 otherwise (stalled).
+    // Playing, Paused, Stopped (also with no channel), or Stalled.
     int ChannelState() const;
     // The tab that supplied the playing track was closed: free its channel and play row
     // CurrentIndex of the list now shown.
@@ -48,6 +79,8 @@ public:
     void StopPlayback();
     // Whether the progress step is running.
     bool ProgressRunning() const { return tmrPlugins.isActive(); }
+    // Stops the progress step for good (the window has closed and the engine is gone).
+    void EndProgress() { tmrPlugins.stop(); }
 
 private:
     void releaseChannel();
@@ -56,9 +89,10 @@ private:
     void showProgress();
     void stopAfterUnplayableList();
     void setPlayCaption(const QString& caption);
-    QString activeTabTag() const;
 
-    frmMainCentr& w_;
+    Controls c_;
+    MainWindowState& state_;
+    Host host_;
     QTimer tmrPlugins;
     bool rowStartPending_ = false;  // a row start is running the play step; never cleared again
     int failedStartsInARow_ = 0;    // row starts since the last that opened a channel

@@ -1,11 +1,11 @@
 #include "VolumeBalance.h"
 
 #include "INI.h"
-#include "MainLayout.h"
+#include "MainWindowState.h"
 #include "Mscloll.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
-#include "frmMainCentr.h"
+#include "Twips.h"
 #include "modBass.h"
 
 #include <QLabel>
@@ -15,14 +15,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-using namespace MainDesign;
-
 namespace {
 
-constexpr int KnobHeight = 13;
+// The tracks' design geometry on the main window, and their knobs.
+constexpr int VolumeTrackLeft = 387, BalanceTrackLeft = 531, KnobTrackTop = 135;
+constexpr int VolumeTrackWidth = 127, BalanceTrackWidth = 100;
+constexpr int KnobWidth = 19, KnobHeight = 13;
 // The scales lie under their tracks, reaching 4 pixels past both ends, so that a press puts the
 // knob's middle under the pointer: knob left = (x in twips - 200) div 15.
-constexpr int ScaleOverhang = 4, ScaleHeight = 9, ScaleOffsetTwips = 200, TwipsPerPixel = 15;
+constexpr int ScaleOverhang = 4, ScaleHeight = 9, ScaleOffsetTwips = 200;
 constexpr int VolumeEndPauseMs = 30, BalanceEndPauseMs = 10;
 constexpr int MaxLevel = 10000, MaxBalanceStep = 20, StepDivisor = 80;
 const QString VolumeTag = QStringLiteral("zvuk");
@@ -63,20 +64,21 @@ int storedKnob(const QString& key, int fallback, int travel) {
 
 }  // namespace
 
-VolumeBalance::VolumeBalance(frmMainCentr& window)
+VolumeBalance::VolumeBalance(QWidget& window, Mscloll& wheel, MainWindowState& state)
     : PicScrol(makeTrack(&window, "PicScrol", VolumeTrackLeft, VolumeTrackWidth, QColor(0x3A, 0x3D, 0x39))),
       PicRuh(makeTrack(PicScrol, "PicRuh", 0, KnobWidth, QColor(0xA8, 0xB0, 0xA2))),
       LabScrolInd(makeScale(&window, "LabScrolInd", *PicScrol)),
       PicBalans(makeTrack(&window, "PicBalans", BalanceTrackLeft, BalanceTrackWidth, QColor(0x3A, 0x3D, 0x39))),
       PicScrBalans(makeTrack(PicBalans, "PicScrBalans", 0, KnobWidth, QColor(0xA8, 0xB0, 0xA2))),
       LabScrolBalans(makeScale(&window, "LabScrolBalans", *PicBalans)),
-      w_(window) {
+      wheel_(wheel),
+      state_(state) {
     PicRuh->move(0, 0);
     PicScrBalans->move(0, 0);
     for (QWidget* control : {PicRuh, static_cast<QWidget*>(LabScrolInd), PicScrBalans,
                              static_cast<QWidget*>(LabScrolBalans)})
         control->installEventFilter(this);
-    connect(w_.Mscloll1, &Mscloll::VolumeKnobStep, this, &VolumeBalance::takeReceiverStep);
+    connect(&wheel_, &Mscloll::VolumeKnobStep, this, &VolumeBalance::takeReceiverStep);
 }
 
 bool VolumeBalance::eventFilter(QObject* watched, QEvent* event) {
@@ -114,25 +116,25 @@ void VolumeBalance::setVolumeFromDrag(int knobLeft, bool pauseAtEnds) {
             QThread::msleep(VolumeEndPauseMs);
     }
     PicRuh->move(knobLeft, PicRuh->y());
-    w_.state.VolumeLevel = level;
+    state_.VolumeLevel = level;
     setStreamVolume(level);
 }
 
 void VolumeBalance::ReleaseVolumeKnob() {
-    w_.Mscloll1->sValue(PicRuh->x(), 0, VolumeStepDivisor, VolumeTag, StepDivisor);
+    wheel_.sValue(PicRuh->x(), 0, VolumeStepDivisor, VolumeTag, StepDivisor);
 }
 
 void VolumeBalance::StepVolumeKnob(int pixels) {
-    w_.Mscloll1->PValue(PicRuh->x() + pixels, 0, VolumeStepDivisor, VolumeTag, StepDivisor);
+    wheel_.PValue(PicRuh->x() + pixels, 0, VolumeStepDivisor, VolumeTag, StepDivisor);
 }
 
 // An accepted value of the wheel receiver: knob, level with the receiver's divisor, volume and
 // the level in percent over the analyser (the receiver restarts the overlay's fade).
 void VolumeBalance::takeReceiverStep(int knobLeft) {
     PicRuh->move(knobLeft, PicRuh->y());
-    w_.state.VolumeLevel = volumeLevel(knobLeft, VolumeStepDivisor);
-    setStreamVolume(w_.state.VolumeLevel);
-    w_.state.OverlayText = QString::number(w_.state.VolumeLevel / 100);
+    state_.VolumeLevel = volumeLevel(knobLeft, VolumeStepDivisor);
+    setStreamVolume(state_.VolumeLevel);
+    state_.OverlayText = QString::number(state_.VolumeLevel / 100);
 }
 
 void VolumeBalance::DragBalanceKnob(int x) { setBalanceKnob(PicScrBalans->x() + x - KnobWidth / 2, false); }
@@ -150,24 +152,24 @@ void VolumeBalance::setBalanceKnob(int knobLeft, bool panAtEnds) {
         QThread::msleep(BalanceEndPauseMs);
     }
     PicScrBalans->move(knobLeft, PicScrBalans->y());
-    w_.state.BalanceStep = step;
+    state_.BalanceStep = step;
     if (atEnd && !panAtEnds)
         return;
     // The distance from the centre step, in steps; both ends show 0 as well.
-    w_.Mscloll1->Iforms(QString::number(std::abs((10 - step) % 10)));
-    modBass::ChannelSetAttribute(w_.state.StreamHandle, modBass::AttribPan, float(10 - step) / 10.0f);
+    wheel_.Iforms(QString::number(std::abs((10 - step) % 10)));
+    modBass::ChannelSetAttribute(state_.StreamHandle, modBass::AttribPan, float(10 - step) / 10.0f);
 }
 
 void VolumeBalance::LoadBalanceSettings() {
     const int left = storedKnob(QStringLiteral("b"), DefaultBalanceKnob, BalanceTravel);
     PicScrBalans->move(left, PicScrBalans->y());
-    w_.state.BalanceStep = balanceStep(left);
+    state_.BalanceStep = balanceStep(left);
 }
 
 void VolumeBalance::LoadVolumeSettings() {
     const int left = storedKnob(QStringLiteral("v"), DefaultVolumeKnob, VolumeDragDivisor);
     PicRuh->move(left, PicRuh->y());
-    w_.state.VolumeLevel = volumeLevel(left, VolumeDragDivisor);
+    state_.VolumeLevel = volumeLevel(left, VolumeDragDivisor);
 }
 
 void VolumeBalance::SaveKnobPositions() {

@@ -13,9 +13,10 @@
 
 #include <cstdint>
 
-class frmMainCentr;
+class Mscloll;
 class QLabel;
 class QWidget;
+struct MainWindowState;
 
 class VolumeBalance : public QObject {
     Q_OBJECT
@@ -29,8 +30,9 @@ public:
     // Knob positions when the settings file has none.
     static constexpr int DefaultVolumeKnob = 21, DefaultBalanceKnob = 39;
 
-    // Builds the two tracks with their knobs and scales on the window and takes the receiver's steps.
-    explicit VolumeBalance(frmMainCentr& window);
+    // Builds the two tracks with their knobs and scales on `window` and takes the steps of the
+    // wheel receiver `wheel`; keeps the level and the balance step in `state`.
+    VolumeBalance(QWidget& window, Mscloll& wheel, MainWindowState& state);
 
     QWidget* PicScrol;        // volume track
     QWidget* PicRuh;          // volume knob
@@ -67,5 +69,6 @@ private:
     void takeReceiverStep(int knobLeft);
     void setBalanceKnob(int knobLeft, bool panAtEnds);
 
-    frmMainCentr& w_;
+    Mscloll& wheel_;
+    MainWindowState& state_;
 };

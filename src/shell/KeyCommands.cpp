@@ -1,12 +1,12 @@
 #include "KeyCommands.h"
 
 #include "GuardedStep.h"
+#include "MainWindowState.h"
 #include "Mscloll.h"
 #include "PlaybackController.h"
-#include "ShellTexts.h"
-#include "VolumeBalance.h"
-#include "frmMainCentr.h"
+#include "ProgramName.h"
 #include "modBass.h"
+#include "ucHyperListNG.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -20,49 +20,49 @@ constexpr int KnobStepPixels = 2;
 const QString NameBoxName = QStringLiteral("Text1");
 }  // namespace
 
-KeyCommands::KeyCommands(frmMainCentr& window) : w_(window), keys_(window) {
+KeyCommands::KeyCommands(const Controls& controls, const MainWindowState& state, Host host)
+    : c_(controls), state_(state), host_(std::move(host)), keys_(controls.window) {
     TimerKeyState.setInterval(PollIntervalMs);
     connect(&TimerKeyState, &QTimer::timeout, this, &KeyCommands::TimerKeyState_Timer);
-    connect(&w_, &frmMainCentr::Ended, &TimerKeyState, &QTimer::stop);
-    w_.installEventFilter(this);
+    c_.window.installEventFilter(this);
 }
 
 void KeyCommands::KeyClick(const QString& command) {
     if (command == QLatin1String("Space"))
-        w_.BotPlayStop_Click();
+        host_.PlayPause();
     else if (command == QLatin1String("A"))
-        w_.Playback().CmdTopBootList_Click(0);
+        host_.StepRow(PlaybackController::Previous);
     else if (command == QLatin1String("D"))
-        w_.Playback().CmdTopBootList_Click(1);
+        host_.StepRow(PlaybackController::Next);
     else if (command == QLatin1String("Left"))
         seekBy(-SeekStepSeconds);
     else if (command == QLatin1String("Right"))
         seekBy(SeekStepSeconds);
     else if (command == QLatin1String("W"))
-        w_.Volume().StepVolumeKnob(KnobStepPixels);
+        host_.StepVolumeKnob(KnobStepPixels);
     else if (command == QLatin1String("S"))
-        w_.Volume().StepVolumeKnob(-KnobStepPixels);
+        host_.StepVolumeKnob(-KnobStepPixels);
     else if (command == QLatin1String("Up") || command == QLatin1String("Down"))
-        w_.Mscloll1->Ficus();
+        c_.wheel.Ficus();
     else if (command == QLatin1String("F11"))
         toggleMinimised();
     else if (command == QLatin1String("Shift + A"))
-        QMessageBox::information(&w_, ShellTexts::WindowTitle, command);
+        QMessageBox::information(&c_.window, ProgramName, command);
 }
 
 // Relative to the position the progress step last showed; a target before the start or past
 // the end is passed on, and the engine refuses it.
 void KeyCommands::seekBy(int seconds) {
-    const modBass::DWORD handle = w_.state.StreamHandle;
-    const double target = double(w_.state.PositionSeconds + seconds);
+    const modBass::DWORD handle = state_.StreamHandle;
+    const double target = double(state_.PositionSeconds + seconds);
     modBass::ChannelSetPosition(handle, modBass::ChannelSeconds2Bytes(handle, target), modBass::PosByte);
 }
 
 void KeyCommands::toggleMinimised() {
-    if (w_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        w_.setWindowState(Qt::WindowNoState);
+    if (c_.window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        c_.window.setWindowState(Qt::WindowNoState);
     else
-        w_.setWindowState(Qt::WindowMinimized);
+        c_.window.setWindowState(Qt::WindowMinimized);
 }
 
 void KeyCommands::StartKeyStateTimer() {
@@ -73,7 +73,7 @@ void KeyCommands::StartKeyStateTimer() {
 bool KeyCommands::pollAllowed() const {
     const QWidget* focus = QApplication::focusWidget();
     // The window itself, not a dialog or message box in front of it.
-    return QApplication::activeWindow() == &w_ && !(focus && focus->objectName() == NameBoxName);
+    return QApplication::activeWindow() == &c_.window && !(focus && focus->objectName() == NameBoxName);
 }
 
 void KeyCommands::TimerKeyState_Timer() {
@@ -93,7 +93,7 @@ void KeyCommands::TimerKeyState_Timer() {
         }
     });
     sendIfDown(Qt::Key_Space, QStringLiteral("Space"));
-    if (!w_.ucHyperListNG1->Focus()) {  // with the list focused, the arrows are the list's
+    if (!c_.list.Focus()) {  // with the list focused, the arrows are the list's
         sendIfDown(Qt::Key_Left, QStringLiteral("Left"));
         sendIfDown(Qt::Key_Right, QStringLiteral("Right"));
         sendIfDown(Qt::Key_Up, QStringLiteral("Up"));
@@ -111,22 +111,22 @@ void KeyCommands::TimerKeyState_Timer() {
 
 // While a folder scan fills the hidden list, the shape blinks with the poll; it goes with the scan.
 void KeyCommands::blinkWhileListHidden() {
-    const bool listHidden = w_.ucHyperListNG1->isHidden();
-    w_.Shape2->setVisible(listHidden && w_.Shape2->isHidden());
+    const bool listHidden = c_.list.isHidden();
+    c_.scanShape.setVisible(listHidden && c_.scanShape.isHidden());
     if (listHidden)
-        w_.Shape2->raise();
+        c_.scanShape.raise();
 }
 
 void KeyCommands::sendIfDown(int key, const QString& command) {
     RunGuarded([&] {
         if (keys_.Query(key))
-            w_.KeyClick(command);
+            KeyClick(command);
     });
 }
 
 // A press on the window's own background hands the wheel back to the volume.
 bool KeyCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &w_ && event->type() == QEvent::MouseButtonPress)
-        w_.Mscloll1->Ficus();
+    if (watched == &c_.window && event->type() == QEvent::MouseButtonPress)
+        c_.wheel.Ficus();
     return QObject::eventFilter(watched, event);
 }

@@ -16,7 +16,12 @@
 #include <QObject>
 #include <QTimer>
 
-class frmMainCentr;
+#include <functional>
+
+class Mscloll;
+class QFrame;
+class ucHyperListNG;
+struct MainWindowState;
 
 class KeyCommands : public QObject {
     Q_OBJECT
@@ -24,8 +29,23 @@ public:
     // Interval of the keyboard poll.
     static constexpr int PollIntervalMs = 320;
 
-    // Watches the keyboard for the window; the poll waits for StartKeyStateTimer.
-    explicit KeyCommands(frmMainCentr& window);
+    // The controls the commands and the poll use, under the main window's names for them.
+    struct Controls {
+        QWidget& window;      // the main window: its keys, its state (F11), presses on its background
+        ucHyperListNG& list;  // ucHyperListNG1: the arrows are its own while it has the focus
+        QFrame& scanShape;    // Shape2, blinks with the poll while a folder scan hides the list
+        Mscloll& wheel;       // Mscloll1, takes "Up" and "Down" and presses on the background
+    };
+    // The commands other concerns carry out.
+    struct Host {
+        std::function<void()> PlayPause;          // "Space": the play button
+        std::function<void(int)> StepRow;         // "A" and "D": a step button by its index
+        std::function<void(int)> StepVolumeKnob;  // "W" and "S": the volume knob by pixels
+    };
+
+    // Watches the keyboard for the window; the poll waits for StartKeyStateTimer. Seeks read
+    // the channel and the position shown from `state`.
+    KeyCommands(const Controls& controls, const MainWindowState& state, Host host);
 
     // Carries out one command of the vocabulary.
     void KeyClick(const QString& command);
@@ -33,6 +53,8 @@ public:
     void StartKeyStateTimer();
     // Whether the keyboard poll runs.
     bool KeyStateTimerRunning() const { return TimerKeyState.isActive(); }
+    // Stops the keyboard poll for good (the window has closed).
+    void EndKeyStateTimer() { TimerKeyState.stop(); }
     // One keyboard poll: the commands of the keys reported down, in the vocabulary's order.
     void TimerKeyState_Timer();
 
@@ -46,7 +68,9 @@ private:
     void seekBy(int seconds);
     void toggleMinimised();
 
-    frmMainCentr& w_;
+    Controls c_;
+    const MainWindowState& state_;
+    Host host_;
     KeyStateTracker keys_;
     QTimer TimerKeyState;
     bool polling_ = false;  // a command of this poll is running (a message box's own loop)

@@ -17,9 +17,6 @@ inline constexpr int Line1RightMargin = 31, Line1Top = 121;
 inline constexpr int TransportTop = 131, TransportHeight = 22;
 inline constexpr int PreviousLeft = 228, PlayLeft = 270, NextLeft = 330;
 inline constexpr int StepButtonWidth = 40, PlayButtonWidth = 58;
-// Volume and balance tracks with their knobs.
-inline constexpr int VolumeTrackLeft = 387, BalanceTrackLeft = 531, KnobTrackTop = 135;
-inline constexpr int VolumeTrackWidth = 127, BalanceTrackWidth = 100, KnobWidth = 19;
 // Mini-player buttons and the help button are placed from the outer width, in twips.
 inline constexpr int TaskbarButtonMarginTwips = 530, TrayButtonMarginTwips = 930;
 inline constexpr int HelpButtonMarginTwips = 420;

@@ -7,7 +7,6 @@ namespace ShellTexts {
 
 // Product label with version: tray tooltip and about message (the leading blank belongs to it).
 inline const QString ProductLabel = QStringLiteral(" KEV_ZARNO-v0.5.3 _beta");
-inline const QString WindowTitle = QStringLiteral("Zarno");
 
 inline const QString AlreadyRunning = QStringLiteral("Программа уже запущена!");
 inline QString UnsupportedResolution(int dotsPerInch) {

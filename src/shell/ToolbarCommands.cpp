@@ -2,18 +2,18 @@
 
 #include "CmdBtn.h"
 #include "INI.h"
-#include "LayoutController.h"
+#include "MainWindowState.h"
 #include "ModAPI.h"
 #include "OpenFilesDialog.h"
 #include "PlaylistFiles.h"
+#include "PlaylistRow.h"
 #include "PlaylistTabs.h"
 #include "ProgramFolder.h"
 #include "ShellTexts.h"
 #include "TabItem.h"
 #include "TabManager.h"
-#include "TrackInfoPanel.h"
 #include "TrackStream.h"
-#include "frmMainCentr.h"
+#include "ucHyperListNG.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,22 +21,15 @@
 #include <QLocale>
 
 namespace {
-const QString ListSection = QStringLiteral("x_list");
 const QString OpenFolderKey = QStringLiteral("MOpen");
-constexpr int PathColumn = 3;
-constexpr int32_t OrdinaryIcon = 0, CurrentIcon = 1;
 
 // The open-files dialog starts in the home folder until files were opened once; the design's
 // drive letter names nothing here.
 QString DefaultOpenFolder() { return ModAPI::WithTrailingSlash(QDir::homePath()); }
-
-bool CaptionTaken(TabManager& strip, const QString& caption) {
-    for (TabItem* tab : strip.Items().NewEnum())
-        if (tab->Caption() == caption)
-            return true;
-    return false;
-}
 }  // namespace
+
+ToolbarCommands::ToolbarCommands(const Controls& controls, MainWindowState& state, Host host)
+    : c_(controls), state_(state), host_(std::move(host)) {}
 
 QString ToolbarCommands::Tooltip(int index) {
     switch (index) {
@@ -57,38 +50,38 @@ QString ToolbarCommands::NewPlaylistCaption(int n) {
 
 void ToolbarCommands::ImgTolBat_Click(int index) {
     switch (index) {
-    case InfoPanel: w.Layout().ToggleInfoPanel(); break;
+    case InfoPanel: host_.ToggleInfoPanel(); break;
     case NewPlaylist: newPlaylist(); break;
     case OpenFiles:
         if (!openFiles())
             return;
         break;
     case OpenFolder:
-        if (!w.SearchFolderForFiles())
+        if (!host_.SearchFolderForFiles())
             return;
         break;
-    case Remote: w.ShowRemoteSettings(); break;
-    case Help: w.ShowHelp(); break;
+    case Remote: host_.ShowRemoteSettings(); break;
+    case Help: host_.ShowHelp(); break;
     default: break;
     }
     afterCommand();
 }
 
 void ToolbarCommands::afterCommand() {
-    if (auto* namePanel = w.findChild<QWidget*>(QStringLiteral("PicVvodTxt")))
+    if (auto* namePanel = c_.window.findChild<QWidget*>(QStringLiteral("PicVvodTxt")))
         namePanel->hide();
-    w.InfoPanel().ShowTextWhenListHasRows();
+    host_.ShowTextWhenListHasRows();
 }
 
 // When every name of the day is taken already, no tab is added and nothing else changes.
 void ToolbarCommands::newPlaylist() {
-    PlaylistTabs* tabs = w.Tabs();
+    PlaylistTabs* tabs = host_.Tabs();
     if (!tabs)
         return;
     TabManager& strip = tabs->Strip();
     for (int n = 1; n <= MaxNewPlaylistNumber; ++n) {
         const QString caption = NewPlaylistCaption(n);
-        if (CaptionTaken(strip, caption))
+        if (tabs->CaptionTaken(caption))
             continue;
         TabItem* tab = strip.InsertItem(caption);
         tab->tag = strip.Items().Count();
@@ -102,50 +95,34 @@ void ToolbarCommands::newPlaylist() {
 bool ToolbarCommands::openFiles() {
     ensureTab();
     const QString settings = ProgramFolder::SettingsPath();
-    const QString folder = INI::ReadSetting(settings, ListSection, OpenFolderKey, DefaultOpenFolder());
-    const QString chosen = ShowOpenFilesDialog(&w, SupportedFilesFilter, folder, QStringLiteral("Выбрать файлы"));
+    const QString folder = INI::ReadSetting(settings, PlaylistRow::SettingsSection, OpenFolderKey, DefaultOpenFolder());
+    const QString chosen =
+        ShowOpenFilesDialog(&c_.window, SupportedFilesFilter, folder, QStringLiteral("Выбрать файлы"));
     if (chosen.isEmpty())
         return false;
-    ucHyperListNG& list = *w.ucHyperListNG1;
+    ucHyperListNG& list = c_.list;
     list.ClearList();
-    releasePlayingStream();
+    TrackStream::Release(state_.StreamHandle);
     QCoreApplication::processEvents();
     for (const QString& path : chosen.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        w.AddTrackRow(list.Count(), path);
+        host_.AddTrackRow(list.Count(), path);
     if (list.Count() == 0)
         return true;
-    const QString first = list.SubItemText(0, PathColumn);
-    INI::WriteSetting(settings, ListSection, OpenFolderKey, ModAPI::FolderPart(first));
-    markRowZeroCurrent();
+    const QString first = list.SubItemText(0, PlaylistRow::PathColumn);
+    INI::WriteSetting(settings, PlaylistRow::SettingsSection, OpenFolderKey, ModAPI::FolderPart(first));
+    PlaylistRow::MarkCurrent(list, state_.CurrentIndex, 0);
     list.Izmenenie = true;
-    w.state.PlayingTabTag = w.Tabs() ? w.Tabs()->mActivTabTag() : QString();
+    PlaylistTabs* tabs = host_.Tabs();
+    state_.PlayingTabTag = tabs ? tabs->mActivTabTag() : QString();
     // Row 0 is loaded, not started; the play button starts it.
-    w.state.StreamHandle = TrackStream::Open(first);
-    if (w.state.StreamHandle == 0)
-        w.BotPlayStop->SetCaption(QStringLiteral("Play"));
+    state_.StreamHandle = TrackStream::Open(first);
+    if (state_.StreamHandle == 0)
+        c_.playButton.SetCaption(QStringLiteral("Play"));
     return true;
 }
 
 // A strip without tabs gets the default one, selected; its playlist is the list as it is.
 void ToolbarCommands::ensureTab() {
-    if (PlaylistTabs* tabs = w.Tabs())
+    if (PlaylistTabs* tabs = host_.Tabs())
         tabs->EnsureDefaultTab();
-}
-
-void ToolbarCommands::releasePlayingStream() {
-    modBass::ChannelStop(w.state.StreamHandle);
-    TrackStream::Free(w.state.StreamHandle);
-    w.state.StreamHandle = 0;
-}
-
-void ToolbarCommands::markRowZeroCurrent() {
-    ucHyperListNG& list = *w.ucHyperListNG1;
-    const int32_t previous = w.state.CurrentIndex;
-    if (previous >= 0 && previous < list.Count()) {
-        list.SetItemIcon(previous, OrdinaryIcon);
-        list.ItemRedraw(previous);
-    }
-    w.state.CurrentIndex = 0;
-    list.SetItemIcon(0, CurrentIcon);
-    list.ItemRedraw(0);
 }

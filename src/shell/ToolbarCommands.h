@@ -5,7 +5,14 @@
 
 #include <QString>
 
-class frmMainCentr;
+#include <cstdint>
+#include <functional>
+
+class CmdBtn;
+class PlaylistTabs;
+class QWidget;
+class ucHyperListNG;
+struct MainWindowState;
 
 class ToolbarCommands {
 public:
@@ -14,7 +21,24 @@ public:
     // Playlist names are tried with the numbers 1 up to this.
     static constexpr int MaxNewPlaylistNumber = 450;
 
-    explicit ToolbarCommands(frmMainCentr& window) : w(window) {}
+    // The controls the commands use, under the main window's names for them.
+    struct Controls {
+        QWidget& window;      // owns the dialogs and the name-entry panel PicVvodTxt
+        ucHyperListNG& list;  // ucHyperListNG1, the playlist shown
+        CmdBtn& playButton;   // BotPlayStop
+    };
+    // The commands of other concerns the buttons run.
+    struct Host {
+        std::function<void()> ToggleInfoPanel;                     // button 0
+        std::function<bool()> SearchFolderForFiles;                // button 4; false if cancelled
+        std::function<void()> ShowRemoteSettings;                  // button 5
+        std::function<void()> ShowHelp;                            // button 6
+        std::function<void()> ShowTextWhenListHasRows;             // the information panel's text
+        std::function<PlaylistTabs*()> Tabs;                       // nullptr when there is no strip
+        std::function<void(int32_t, const QString&)> AddTrackRow;  // one row for a file
+    };
+
+    ToolbarCommands(const Controls& controls, MainWindowState& state, Host host);
 
     // The tooltip of button `index`; empty for the spare button 3.
     static QString Tooltip(int index);
@@ -29,9 +53,9 @@ private:
     void newPlaylist();
     bool openFiles();
     void ensureTab();
-    void releasePlayingStream();
-    void markRowZeroCurrent();
     void afterCommand();
 
-    frmMainCentr& w;
+    Controls c_;
+    MainWindowState& state_;
+    Host host_;
 };

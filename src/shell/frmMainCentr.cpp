@@ -20,6 +20,7 @@
 #include "ProgramFolder.h"
 #include "SaveFailure.h"
 #include "SeekBar.h"
+#include "ProgramName.h"
 #include "ShellTexts.h"
 #include "SpectrumDisplay.h"
 #include "SystemCommand.h"
@@ -73,16 +74,33 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     : QWidget(parent),
       layout_(std::make_unique<LayoutController>(*this)),
       lifecycle_(std::make_unique<MainWindowLifecycle>(*this)) {
-    setWindowTitle(ShellTexts::WindowTitle);
+    setWindowTitle(ProgramName);
     setWindowIcon(QIcon(QStringLiteral(":/art/zarno.png")));
     createControls();
     infoPanel_ = std::make_unique<TrackInfoPanel>(*PicBootBar, *ucHyperListNG1, state, [this] { LoadAlbumArt(); });
-    toolbar_ = std::make_unique<ToolbarCommands>(*this);
-    playback_ = std::make_unique<PlaybackController>(*this);
+    toolbar_ = std::make_unique<ToolbarCommands>(
+        ToolbarCommands::Controls{*this, *ucHyperListNG1, *BotPlayStop}, state,
+        ToolbarCommands::Host{[this] { layout_->ToggleInfoPanel(); }, [this] { return SearchFolderForFiles(); },
+                              [this] { ShowRemoteSettings(); }, [this] { ShowHelp(); },
+                              [this] { infoPanel_->ShowTextWhenListHasRows(); }, [this] { return Tabs(); },
+                              [this](int32_t row, const QString& path) { AddTrackRow(row, path); }});
+    playback_ = std::make_unique<PlaybackController>(
+        PlaybackController::Controls{*this, *BotPlayStop, CmdTopBootList, *ucHyperListNG1, *PicProcrutka,
+                                     *PicScrolProk, *PicStatPoz, *Label5, *Mscloll1},
+        state,
+        PlaybackController::Host{[this] { ApplyEqualizer(); }, [this](int32_t row) { ShowTrackInfo(row); },
+                                 [this] { StartAnalyser(); }, [this] { StopAnalyser(); },
+                                 [this] { return tabs_ ? tabs_->mActivTabTag() : QString(); }});
     seekBar_ = std::make_unique<SeekBar>(SeekBar::Controls{*PicProcrutka, *PicScrolProk, *PicStatPoz, *Label5, *Mscloll1},
                                          state);
-    volume_ = std::make_unique<VolumeBalance>(*this);
-    keys_ = std::make_unique<KeyCommands>(*this);
+    volume_ = std::make_unique<VolumeBalance>(*this, *Mscloll1, state);
+    keys_ = std::make_unique<KeyCommands>(
+        KeyCommands::Controls{*this, *ucHyperListNG1, *Shape2, *Mscloll1}, state,
+        KeyCommands::Host{[this] { BotPlayStop_Click(); }, [this](int index) { playback_->CmdTopBootList_Click(index); },
+                          [this](int pixels) { volume_->StepVolumeKnob(pixels); }});
+    // After the close the engine is gone: a further step or poll would act on a closed window.
+    connect(this, &frmMainCentr::Ended, playback_.get(), &PlaybackController::EndProgress);
+    connect(this, &frmMainCentr::Ended, keys_.get(), &KeyCommands::EndKeyStateTimer);
     equalizer_ = std::make_unique<Equalizer>(*this, *Mscloll1);
     analyser_ = std::make_unique<SpectrumDisplay>(*Board, *this, state, *Mscloll1);
     remote_ = std::make_unique<mKestrum>(
@@ -184,7 +202,7 @@ void frmMainCentr::tellSaveFailure(const QString& path) {
     if (saveFailureTold_)
         return;
     saveFailureTold_ = true;
-    QMessageBox::warning(this, ShellTexts::WindowTitle,
+    QMessageBox::warning(this, ProgramName,
                          ShellTexts::SaveFailed(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
 }
 
@@ -209,7 +227,7 @@ void frmMainCentr::FreeAudioLibrary() {
 }
 
 void frmMainCentr::ShowAboutMessage() {
-    QMessageBox::information(this, ShellTexts::WindowTitle, ShellTexts::AboutMessage());
+    QMessageBox::information(this, ProgramName, ShellTexts::AboutMessage());
 }
 
 void frmMainCentr::ShowHelp() {

@@ -24,4 +24,10 @@ void Free(modBass::DWORD handle) {
         modBass::MusicFree(handle);
 }
 
+void Release(modBass::DWORD& handle) {
+    modBass::ChannelStop(handle);
+    Free(handle);
+    handle = 0;
+}
+
 }  // namespace TrackStream

@@ -21,5 +21,7 @@ struct OpenFlags {
 modBass::DWORD Open(const QString& path, const OpenFlags& flags = {});
 // Frees a channel Open returned, stream or module; 0 does nothing.
 void Free(modBass::DWORD handle);
+// Stops and frees the channel `handle` and sets it to 0: nothing is loaded afterwards.
+void Release(modBass::DWORD& handle);
 
 }  // namespace TrackStream

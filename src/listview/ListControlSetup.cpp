@@ -1,6 +1,7 @@
 #include "ListControlSetup.h"
 
 #include "INI.h"
+#include "PlaylistRow.h"
 #include "SettingsConversion.h"
 #include "ucHyperListNG.h"
 
@@ -11,7 +12,6 @@ namespace ListControlSetup {
 namespace {
 
 const QString WidthSection = QStringLiteral("ColumnWidth");
-const QString ListSection = QStringLiteral("x_list");
 
 struct ColumnSetting {
     const char* key;
@@ -41,6 +41,7 @@ void SetUp(ucHyperListNG& list, const QString& settingsFile, const QPixmap& ordi
     list.UseUnicode = false;
     list.DoubleBuffer = true;
     list.InitImlSmall();
+    // Added in the order of the row image numbers: OrdinaryImage, then CurrentImage.
     list.ImlSmallAddIcon(ordinaryRow);
     list.ImlSmallAddIcon(currentRow);
     for (int column = 0; column < int(Columns.size()); ++column) {
@@ -54,8 +55,8 @@ void SetUp(ucHyperListNG& list, const QString& settingsFile, const QPixmap& ordi
     list.AlphaBarActive = true;
     list.AlphaSelectorBar(SelectorBarOpacity, false, false);
     list.CheckBoxes = false;
-    list.SetForeColor(int32_t(readNumber(settingsFile, ListSection, QStringLiteral("LISTCOLT"), DefaultTextColor)));
-    list.SetBackColor(int32_t(readNumber(settingsFile, ListSection, QStringLiteral("LISTCOLF"), DefaultBackgroundColor)));
+    list.SetForeColor(int32_t(readNumber(settingsFile, PlaylistRow::SettingsSection, QStringLiteral("LISTCOLT"), DefaultTextColor)));
+    list.SetBackColor(int32_t(readNumber(settingsFile, PlaylistRow::SettingsSection, QStringLiteral("LISTCOLF"), DefaultBackgroundColor)));
     list.HideSelection = true;
     list.FullRowSelect = true;
     list.OLEDragMode = 1;

@@ -6,6 +6,7 @@
 #include "MainWindowState.h"
 #include "ModAPI.h"
 #include "PlaylistFiles.h"
+#include "PlaylistRow.h"
 #include "PlaylistTabs.h"
 #include "SupportedTypes.h"
 #include "TabItem.h"
@@ -95,9 +96,9 @@ void FolderScanController::scan(const QString& folder) {
 void FolderScanController::finishList() {
     list_.Izmenenie = true;
     list_.ListRefresh(false);
-    state_.CurrentIndex = 0;
     if (list_.Count() > 0)
-        list_.SetItemIcon(0, 1);
+        PlaylistRow::MarkCurrent(list_, state_.CurrentIndex, 0);
+    state_.CurrentIndex = 0;
 }
 
 void FolderScanController::unlockInterface() {

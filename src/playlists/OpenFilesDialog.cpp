@@ -1,27 +1,27 @@
 #include "OpenFilesDialog.h"
 
 #include "OpenFileDialog.h"
+#include "SupportedTypes.h"
 
 #include <QFileDialog>
 
-const QString SupportedFilesFilter = QStringLiteral(
-    "Всё поддерживаемые|*.flac;*.mo3;*.xm;*.mod;*.s3m;*.it;*.mtm;*.umx;*.mp3;*.mp2;*.mp1;*.ogg;*.wav;*.aif;*.ape;*.wma"
-    "|flac (*.flac)|*.flac"
-    "|JPEG (*.mo3)|*.mo3"
-    "|JPEG (*.xm)|*.xm"
-    "|JPEG (*.mod)|*.mod"
-    "|JPEG (*.s3m)|*.s3m"
-    "|flac (*.it)|*.it"
-    "|JPEG (*.mtm)|*.mtm"
-    "|JPEG (*.umx)|*.umx"
-    "|JPEG (*.mp3)|*.mp3"
-    "|JPEG (*.mp2)|*.mp2"
-    "|JPEG (*.mp1)|*.mp1"
-    "|JPEG (*.ogg)|*.ogg"
-    "|JPEG (*.wav)|*.wav"
-    "|JPEG (*.aif)|*.aif"
-    "|JPEG (*.ape)|*.ape"
-    "|JPEG (*.wma)|*.wma");
+namespace {
+// The label each type's own entry has always carried in the dialog.
+QString typeLabel(const QString& extension) {
+    return extension == QLatin1String("flac") || extension == QLatin1String("it") ? QStringLiteral("flac")
+                                                                                   : QStringLiteral("JPEG");
+}
+}  // namespace
+
+const QString SupportedFilesFilter = [] {
+    QStringList patterns;
+    for (const QString& extension : SupportedTypes::Extensions)
+        patterns << QStringLiteral("*.") + extension;
+    QString filter = QStringLiteral("Всё поддерживаемые|") + patterns.join(QLatin1Char(';'));
+    for (const QString& extension : SupportedTypes::Extensions)
+        filter += QStringLiteral("|%1 (*.%2)|*.%2").arg(typeLabel(extension), extension);
+    return filter;
+}();
 
 QString ShowOpenFilesDialog(QWidget* owner, const QString& filter, const QString& initialFolder,
                             const QString& title) {

@@ -3,6 +3,7 @@
 #include "INI.h"
 #include "MainWindowState.h"
 #include "PlaylistFiles.h"
+#include "PlaylistRow.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
 #include "TabItem.h"
@@ -20,10 +21,6 @@ namespace {
 const QString Section = QStringLiteral("NameTabSection");
 // Close-button mode: one button at the right end of the strip, acting on the selected tab.
 constexpr int CloseButtonAtEnd = 2;
-// The row image that marks the current track.
-constexpr int CurrentRowIcon = 1;
-// Column of a row holding the track's full path.
-constexpr int PathColumn = 3;
 
 QString ReadTabKey(const QString& key, const QString& fallback) {
     return INI::ReadSetting(ProgramFolder::SettingsPath(), Section, key, fallback);
@@ -127,7 +124,7 @@ void PlaylistTabs::SwitchPlaylist(const QString& name) {
 void PlaylistTabs::ShowCurrentRow() {
     const int32_t row = state_.CurrentIndex;
     if (row >= 0 && row < list_.Count()) {
-        list_.SetItemIcon(row, CurrentRowIcon);
+        PlaylistRow::MarkCurrent(list_, state_.CurrentIndex, row);
         list_.SetFocus(true);
         list_.SetItemFocused(row, true);
         list_.SetItemSelected(row, true);
@@ -139,7 +136,7 @@ void PlaylistTabs::ShowCurrentRow() {
 
 QString PlaylistTabs::CurrentRowPath() {
     const int32_t row = state_.CurrentIndex;
-    return row >= 0 && row < list_.Count() ? list_.SubItemText(row, PathColumn) : QString();
+    return row >= 0 && row < list_.Count() ? list_.SubItemText(row, PlaylistRow::PathColumn) : QString();
 }
 
 void PlaylistTabs::tabMgr_MouseUp(int Button, TabItem* item) {

@@ -1,6 +1,7 @@
 #include "TrackRows.h"
 
 #include "ModAPI.h"
+#include "PlaylistRow.h"
 #include "TagText.h"
 #include "TrackStream.h"
 #include "ucHyperListNG.h"
@@ -11,7 +12,6 @@
 namespace TrackRows {
 namespace {
 constexpr int32_t OrdinaryIcon = 0, SmallIcon = 3;
-constexpr int32_t ArtistColumn = 1, DurationColumn = 2, PathColumn = 3;
 
 // The length in whole seconds, halves to even; -1 for handle 0, as the engine reports it.
 int64_t LengthSeconds(modBass::DWORD handle) {
@@ -33,9 +33,9 @@ void AddTrackRow(ucHyperListNG& list, int32_t row, const QString& path) {
     if (title.isEmpty())
         title = ModAPI::FileNamePart(path);
     list.ItemAdd(row, QString::number(row), title, OrdinaryIcon, SmallIcon);
-    list.SubItemsAdd(row, ArtistColumn, ReadTag(handle, ArtistField));
-    list.SubItemsAdd(row, DurationColumn, DurationText(LengthSeconds(handle)));
-    list.SubItemsAdd(row, PathColumn, path);
+    list.SubItemsAdd(row, PlaylistRow::ArtistColumn, ReadTag(handle, ArtistField));
+    list.SubItemsAdd(row, PlaylistRow::DurationColumn, DurationText(LengthSeconds(handle)));
+    list.SubItemsAdd(row, PlaylistRow::PathColumn, path);
     TrackStream::Free(handle);
 }
 

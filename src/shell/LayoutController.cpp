@@ -7,6 +7,7 @@
 #include "MainLayout.h"
 #include "PictureBox.h"
 #include "TiledPicture.h"
+#include "ToolbarCommands.h"
 #include "Twips.h"
 #include "frmMainCentr.h"
 
@@ -42,7 +43,7 @@ void LayoutController::Form_Resize() {
     RunGuarded([&] {
         w.TreeFormStart->move(TwipsToPixels(out.taskbarButtonLeftTwips), w.TreeFormStart->y());
         w.TreeFormStartIco->move(TwipsToPixels(out.trayButtonLeftTwips), w.TreeFormStartIco->y());
-        w.ImgTolBat[6]->move(TwipsToPixels(out.helpButtonLeftTwips), w.ImgTolBat[6]->y());
+        w.ImgTolBat[ToolbarCommands::Help]->move(TwipsToPixels(out.helpButtonLeftTwips), w.ImgTolBat[ToolbarCommands::Help]->y());
     });
     RunGuarded([&] {
         w.PicProcrutka->resize(out.seekBarWidth, SeekBarHeight);

@@ -8,6 +8,7 @@
 #include "MainLayout.h"
 #include "MainWindowHook.h"
 #include "PictureBox.h"
+#include "PlaylistRow.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
 #include "SpectrumDisplay.h"
@@ -22,7 +23,6 @@
 #include <QScreen>
 
 namespace {
-const QString ListSection = QStringLiteral("x_list");
 
 int bandWidthPixels(const QWidget& window) {
     const QScreen* screen = window.screen();
@@ -117,7 +117,7 @@ void MainWindowLifecycle::LoadSettings() {
     w.LoadBackgroundPicture();
     w.LoadListLook();
     const long panelHeight =
-        SettingsConversion::WholeNumber(INI::ReadSetting(file, ListSection, QStringLiteral("PanelInfo"), "0"));
+        SettingsConversion::WholeNumber(INI::ReadSetting(file, PlaylistRow::SettingsSection, QStringLiteral("PanelInfo"), "0"));
     if (panelHeight <= 1)
         w.Layout().ToggleInfoPanel();
     w.LoadBoldText();
@@ -133,7 +133,7 @@ void MainWindowLifecycle::SaveSettings() {
     w.SaveColumnWidths();
     WindowPlacement::Of(w).Write(file);
     w.SaveListLook();
-    INI::WriteSetting(file, ListSection, QStringLiteral("PanelInfo"), QString::number(w.PicBootBar->height()));
+    INI::WriteSetting(file, PlaylistRow::SettingsSection, QStringLiteral("PanelInfo"), QString::number(w.PicBootBar->height()));
 }
 
 // The folders, without what a save interrupted by a crash or a kill left in them.

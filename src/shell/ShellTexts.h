@@ -1,6 +1,8 @@
 #pragma once
 // Fixed texts of the application shell, shown to the user exactly as they stand.
 
+#include "SupportedTypes.h"
+
 #include <QString>
 
 namespace ShellTexts {
@@ -21,7 +23,7 @@ inline const QString MenuAbout = QStringLiteral("О программе ...");
 
 inline QString AboutMessage() {
     return QStringLiteral("Аудио проигрыватель") + ProductLabel + QStringLiteral("\nПоддержка форматов\n")
-           + QStringLiteral("flac,mo3,xm,mod,s3m,it,mtm,umx,mp3,mp2,mp1,ogg,wav,aif,ape,wma  ");
+           + SupportedTypes::Extensions.join(QLatin1Char(',')) + QStringLiteral("  ");
 }
 
 // Told once a session when the settings or a playlist could not be saved.

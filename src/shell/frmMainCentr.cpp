@@ -142,9 +142,9 @@ void frmMainCentr::createControls() {
     Label5->setGeometry(0, 0, PositionBoxWidth, PositionBoxHeight);
     Label5->setStyleSheet(QStringLiteral("color: #C0C0C0"));
 
-    CmdTopBootList[0] = makeTransportButton(this, QStringLiteral("<<"), PreviousLeft, StepButtonWidth);
+    CmdTopBootList[PlaybackController::Previous] = makeTransportButton(this, QStringLiteral("<<"), PreviousLeft, StepButtonWidth);
     BotPlayStop = makeTransportButton(this, QStringLiteral("Play"), PlayLeft, PlayButtonWidth);
-    CmdTopBootList[1] = makeTransportButton(this, QStringLiteral(">>"), NextLeft, StepButtonWidth);
+    CmdTopBootList[PlaybackController::Next] = makeTransportButton(this, QStringLiteral(">>"), NextLeft, StepButtonWidth);
 
     Line1 = new QFrame(this);
     Line1->setFrameShape(QFrame::HLine);
@@ -345,7 +345,7 @@ void frmMainCentr::CreateFolderScanner() {
     host.TabBand = PicTabList;
     host.InfoPanel = PicBootBar;
     host.PlayButton = BotPlayStop;
-    host.StepButtons = {CmdTopBootList[0], CmdTopBootList[1]};
+    host.StepButtons = {CmdTopBootList[PlaybackController::Previous], CmdTopBootList[PlaybackController::Next]};
     host.Tabs = [this] { return Tabs(); };
     host.AddTrackRow = [this](int32_t row, const QString& path) { AddTrackRow(row, path); };
     host.StopPlayback = [this] { StopPlayback(); };

@@ -52,13 +52,13 @@ public:
     QWidget* PicStatPoz = nullptr;             // position box above the seek bar, carries Label5
     QLabel* Label5 = nullptr;                  // time label: the position shown as m:ss
     CmdBtn* BotPlayStop = nullptr;             // play / pause
-    std::array<CmdBtn*, 2> CmdTopBootList{};   // 0 previous row, 1 next row
+    std::array<CmdBtn*, 2> CmdTopBootList{};   // by PlaybackController::StepButton: previous row, next row
     QLabel* PictureRith = nullptr;             // decoration at the right edge of the top band
     QFrame* Line1 = nullptr;                   // decoration line under the seek bar
     QFrame* Shape2 = nullptr;                  // blinks with the key poll while a scan hides the list
     TiledPicture* PicTabList = nullptr;        // tab band: tab strip and toolbar
     TiledPicture* PicTolBarList = nullptr;     // toolbar inside the tab band
-    std::array<ClickableImage*, 7> ImgTolBat{};  // toolbar buttons, run by Toolbar()
+    std::array<ClickableImage*, 7> ImgTolBat{};  // toolbar buttons by ToolbarCommands::Button
     ClickableImage* TreeFormStart = nullptr;     // to the taskbar mini-player
     ClickableImage* TreeFormStartIco = nullptr;  // to the tray
     TiledPicture* PicBootBar = nullptr;        // track information panel
@@ -118,7 +118,7 @@ public:
     void KeyClick(const QString& command);           // carries out one command of the vocabulary
     void ucHyperListNG1_eHItemDblClick(int32_t row);  // starts the track of `row`
     void BotPlayStop_Click();                        // play, pause or resume
-    int ChannelState();  // 1 playing, 2 paused, 3 stopped, 0 otherwise (stalled)
+    int ChannelState();  // PlaybackController::ChannelStateValue
     void ApplyEqualizer();                            // the equalizer bands on StreamHandle
     void LoadAlbumArt();                              // the album art panel follows InfoPath
     void AddTrackRow(int32_t row, const QString& path);  // appends the playlist row of a file

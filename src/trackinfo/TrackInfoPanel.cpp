@@ -2,6 +2,7 @@
 
 #include "MainWindowState.h"
 #include "PictureBox.h"
+#include "PlaylistRow.h"
 #include "TrackInfoText.h"
 #include "TrackStream.h"
 #include "ucHyperListNG.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 
 namespace {
-constexpr int PathColumn = 3;
 constexpr int TextLeft = 8, HeadingTop = 4, HeadingHeight = 18, TextTop = 22, TextHeight = 195, FontPixels = 12;
 const QColor TextColor(0xD8, 0xDE, 0xD0);
 
@@ -69,7 +69,7 @@ void TrackInfoPanel::ShowTrackInfo(int32_t index) {
     const int32_t rows = list_.Count();
     if (index < 0 || index >= rows)
         return;
-    state_.InfoPath = list_.SubItemText(index, PathColumn);
+    state_.InfoPath = list_.SubItemText(index, PlaylistRow::PathColumn);
     const modBass::DWORD handle = TrackStream::Open(state_.InfoPath);
     modBass::ChannelInfo info;
     modBass::ChannelGetInfo(handle, &info);

@@ -1,5 +1,6 @@
 #include "EntryRoutine.h"
 #include "MainWindowLifecycle.h"
+#include "ProgramLog.h"
 #include "ProgramName.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramName);
+    ProgramLog::Install();
     EntryResult start = RunEntryRoutine();
     // A close that arrives while the window is being shown runs to its end before the event
     // loop exists, and its request to end the loop would be lost: the program has ended then.

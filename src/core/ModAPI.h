@@ -1,10 +1,9 @@
 #pragma once
 // Path and file routines shared by the playlist and track-information code. Paths use the
-// platform's separator ("/" here); every routine splits and joins on it.
+// platform's separator ("/" here); every routine splits and joins on it. The routines that ask
+// the user (the trash, the colour dialog) are in ModAPIDialogs.h.
 
 #include <QString>
-
-class QWidget;
 
 namespace ModAPI {
 
@@ -32,16 +31,6 @@ bool FileExists(const QString& path);
 // (a FileShareLock) or another process holds a flock() or POSIX record lock on it. False
 // otherwise, also for a missing file or one that cannot be opened. Never waits.
 bool IsFileLocked(const QString& path);
-
-// Moves the file to the desktop trash (undo stays possible). With `confirm` the user is asked
-// first; a "no" leaves the file and returns false. `silent` is accepted for callers that ask
-// for no progress display (none is shown either way). True when the file went to the trash.
-bool RecycleFile(const QString& path, bool confirm, bool silent);
-
-// Shows the colour dialog at `initialColor` (0x00BBGGRR) with the sixteen classic console
-// colours in the custom slots. Returns the chosen colour as 0x00BBGGRR, or -1 when cancelled.
-// `full` asks for the custom-colour part to be open; Qt's dialog always shows it.
-long PickColor(QWidget* owner, long initialColor, bool full);
 
 // The whole content of a file as text in the system's 8-bit encoding; empty on any error.
 QString ReadTextFile(const QString& path);

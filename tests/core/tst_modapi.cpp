@@ -1,5 +1,6 @@
 #include "FileShareLock.h"
 #include "ModAPI.h"
+#include "ModAPIDialogs.h"
 #include "ModalAnswer.h"
 
 #include <QApplication>

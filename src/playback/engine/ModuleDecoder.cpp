@@ -4,6 +4,8 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include <QLoggingCategory>
+
 #include <fstream>
 #include <map>
 #include <optional>
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+Q_LOGGING_CATEGORY(decoding, "zarno.decoding")
 
 // Larger files are not tracker modules anyone plays; refusing them bounds the memory a load takes.
 constexpr std::streamoff LargestModule = 64 << 20;
@@ -86,7 +90,11 @@ std::unique_ptr<ModuleDecoder> ModuleDecoder::Open(const std::string& path, int 
 int ModuleDecoder::Read(float* stereo, int frames) {
     try {
         return static_cast<int>(module_->read_interleaved_stereo(outputRate_, static_cast<std::size_t>(frames), stereo));
+    } catch (const std::exception& failure) {
+        qCWarning(decoding, "module rendering stopped: %s", failure.what());
+        return 0;  // the track ends here
     } catch (...) {
+        qCWarning(decoding, "module rendering stopped");
         return 0;
     }
 }

@@ -32,8 +32,8 @@ QString ReadSetting(const QString& file, const QString& section, const QString& 
 // Stores `value` under section/key, creating the file, the section and the key as needed and
 // replacing an existing value in place (the stored spelling of the key stays). New lines end in
 // CR LF; a new key goes after the last key of its section, a new section at the end of the file.
-// A failed write (read-only file, full disk, missing folder, which is not created) is ignored
-// and leaves the file as it was; storing the value the file already holds does not rewrite it.
+// A failed write (read-only file, full disk, missing folder, which is not created) leaves the
+// file as it was and is reported through SaveFailure; the caller goes on. storing the value the file already holds does not rewrite it.
 void WriteSetting(const QString& file, const QString& section, const QString& key,
                   const QString& value);
 

@@ -33,7 +33,9 @@ struct MainWindowState {
     int PictureCount = 0;
     QImage CurrentPicture;
 
-    // The list's look; colours are 0x00BBGGRR, -1 where not set.
+    // The list's look, for the list-look settings not built yet (nothing reads these but
+    // BackgroundPath, which is also the last picture chosen in the album art panel); colours
+    // are 0x00BBGGRR, -1 where not set.
     bool ZebraOn = true;
     long StripeColor1 = -1;
     long StripeColor2 = -1;
@@ -42,6 +44,7 @@ struct MainWindowState {
 
     // Window life: cleared at creation, set the first time the play button starts playback.
     bool PlaybackStarted = false;
-    // Event number of the "taskbar was re-created" notice; 0 until registered.
+    // Event type reserved for a "tray must be re-created" notice; registered at start, nothing
+    // posts it yet.
     int TaskbarCreatedMessage = 0;
 };

@@ -5,12 +5,12 @@
 //
 // Threading: ShowTcp and UnTcp are called on the thread that owns the hooked object (the player's
 // UI thread). Data arriving on the connection is announced to that object as a posted QEvent of
-// type KestrumArrivalEvent; the library filters the event on the object, reads at most 1024 bytes
-// and calls the callback there, once per arrival. The callback may run the event loop itself;
+// type KestrumArrivalEvent; the library filters the event on the object, reads what has arrived
+// (at most 64 KiB), takes its first usable line (at most 1024 bytes) and calls the callback there,
+// once per arrival. The callback may run the event loop itself;
 // further arrivals then reach it nested. One connection per process; nothing is locked.
 //
-// Types, by the design's calling convention: the window handle is the QObject of the widget to
-// hook; the port is a 32-bit integer passed by address; the host is NUL-terminated 8-bit text (a
+// Types: `window` is the QObject of the widget to hook; the port is a 32-bit integer passed by address; the host is NUL-terminated 8-bit text (a
 // host name or a dotted IPv4 address); the callback receives the button name as 8-bit text by
 // address: `name` points at `length` bytes followed by a NUL, valid only during the call. No
 // memory changes owner between the library and its caller.

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-// The longest cell text a read returns, as the platform's list view hands it out.
+// The longest cell text a read returns; the row keeps the whole text.
 constexpr int MaxCellTextLength = 255;
 
 QColor toColor(int32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -299,7 +299,7 @@ void ucHyperListNG::SetBackColor(int32_t color) {
     applyColors();
 }
 
-// Negative colours name system colours, which the platform's palette already holds.
+// A negative colour means "not chosen": the view keeps its style's colour for that role.
 void ucHyperListNG::applyColors() {
     QPalette palette = view_->palette();
     if (foreColor_ >= 0)

@@ -8,8 +8,8 @@
 // error number and leave the rows as they were; reading a cell that holds nothing yields "" or
 // 0 and is no failure.
 //
-// Settings the host gives at start whose drawing lives elsewhere (the themed header and scroll
-// bars, the selector bar, dragging and dropping) are stored here for that code to use.
+// Settings the host gives at start for the themed header and scroll bars, the selector bar and
+// dragging and dropping are only recorded: nothing reads them yet, so they change nothing.
 
 #include <QPixmap>
 #include <QWidget>
@@ -118,7 +118,7 @@ public:
     int32_t LoadFileListArray(const QString& sPath);
 
     // Look and behaviour set by the host.
-    // The text colour of all rows, 0x00BBGGRR (negative values name system colours).
+    // The text colour of all rows, 0x00BBGGRR (negative: the style's colour).
     int32_t ForeColor() const { return foreColor_; }
     void SetForeColor(int32_t color);  // Sets the text colour of all rows and repaints.
     // The background of the view and the rows, 0x00BBGGRR.
@@ -130,7 +130,7 @@ public:
     // Header clicks are reported through eHColumnClick only while this is on.
     bool ItemsSorted = false;
 
-    // Stored for the drawing and drag-and-drop code.
+    // Recorded from the host's set-up; not read yet.
     int32_t ViewMode = 1;         // 1: report view, one row per line
     bool UseUnicode = false;      // texts pass the platform interface as 8-bit text
     bool DoubleBuffer = true;     // paint through an off-screen buffer
@@ -147,7 +147,7 @@ public:
         bool useThemeColor = false;
         bool useAlphaBackColor = false;
     } selectorBar;
-    // Stores the selector bar's opacity and tints for the drawing code; true.
+    // Records the selector bar's opacity and tints (not drawn yet); true.
     bool AlphaSelectorBar(uint8_t btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor);
     // The header decoration as SkinHeaders stored it.
     struct HeaderSkin {
@@ -175,7 +175,8 @@ signals:
     void eHItemDblClick(int lItem);
     // A row was right-clicked.
     void eHIPopupMenu(int lItem);
-    // A row was dragged from `lSource` to `lTarget` inside the list.
+    // Declared for row dragging and file drops; not emitted yet. A row was dragged from
+    // `lSource` to `lTarget` inside the list.
     void eHItemDragDrop(int lSource, int lTarget);
     // Files from outside were dropped on the list; `Button` may be changed by the receiver.
     void DataFilesDragDrop(const QMimeData* Data, qint16& Button);
@@ -206,8 +207,7 @@ private:
     HyperListModel* model_;
     HyperListView* view_;
     QSize imageSize_{16, 16};
-    // Until the host chooses, the platform's window text and window colours (system-colour
-    // references).
+    // Until the host chooses, "not chosen" (negative): the view keeps its style's colours.
     int32_t foreColor_ = int32_t(0x80000008);
     int32_t backColor_ = int32_t(0x80000005);
     RowStates settled_;

@@ -9,7 +9,7 @@
 
 class DefaultPainter : public ITabPainter {
 public:
-    // `labelColor` fills the unselected tabs: the background of the main window's label Label2.
+    // `labelColor` fills the unselected tabs; the strip uses the default dark grey (64, 64, 64).
     explicit DefaultPainter(const QColor& labelColor = QColor(64, 64, 64));
 
     void DrawItem(MemoryDC& surface, QPainter& painter, TabRect& Bounds, TabItem* item, int itemType) override;

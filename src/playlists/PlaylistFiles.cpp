@@ -6,7 +6,8 @@
 
 namespace PlaylistFiles {
 namespace {
-// Separators of either system, the drive colon and the characters no Windows file name may hold.
+// Both slashes, control characters and : * ? " < > |, so a caption stays one plain, portable
+// file name.
 bool IsForbidden(QChar c) {
     return c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c);
 }

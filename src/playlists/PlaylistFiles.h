@@ -11,7 +11,7 @@ namespace PlaylistFiles {
 inline constexpr auto DefaultCaption = "Defolt List";
 
 // Whether `caption` names a plain file in the play-list folder: not empty, not "." or "..", no
-// path separator, drive colon, wildcard or control character.
+// slash or backslash, none of : * ? " < > |, no control character.
 bool IsSafeCaption(const QString& caption);
 // `caption` made safe: every forbidden character becomes "_"; an empty, "." or ".." caption
 // becomes DefaultCaption.

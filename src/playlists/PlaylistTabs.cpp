@@ -140,7 +140,7 @@ QString PlaylistTabs::CurrentRowPath() {
 }
 
 void PlaylistTabs::tabMgr_MouseUp(int Button, TabItem* item) {
-    // Any button but the left one opens the tab menu, which belongs to renaming.
+    // Only a left-button release over a tab switches playlists; other buttons do nothing here.
     if (Button != 2 && item)
         SwitchPlaylist(item->Caption());
 }

@@ -12,7 +12,8 @@ constexpr int LeftButton = 1;
 constexpr int ButtonHitTop = 3;
 constexpr int ButtonHitBottom = 19;
 constexpr int ButtonHitWidth = 14;
-// Windows rectangles hold their left and top edges but not their right and bottom ones.
+// Hit boxes are half-open: the left and top edges belong to the box, the right and bottom ones
+// do not (as TabRect).
 bool Contains(int left, int top, int right, int bottom, int x, int y) {
     return x >= left && x < right && y >= top && y < bottom;
 }

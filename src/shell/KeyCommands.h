@@ -1,8 +1,8 @@
 #pragma once
 // The command vocabulary of the main window and its keyboard source.
 //
-// Every command source (the keyboard poll, the tray icon and its menu, the taskbar mini-player,
-// the remote) ends in KeyClick with one of the texts "Space", "A", "D", "Left", "Right", "W", "S",
+// Every command source (the keyboard poll and the remote today; the tray icon and the mini-player
+// when they are built) ends in KeyClick with one of the texts "Space", "A", "D", "Left", "Right", "W", "S",
 // "Up", "Down", "F11" and "Shift + A", compared case-sensitively; any other text does nothing.
 //
 // The keyboard is polled every 320 ms while the main window itself is the active window and the

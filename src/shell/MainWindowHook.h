@@ -1,7 +1,8 @@
 #pragma once
-// The main window's hook: it sees every event of the window before the window does, and takes
-// the ones the program handles itself: the minimum window size, the taskbar's re-creation and
-// the three commands the program adds to the system menu. Everything else goes on to the window.
+// The main window's hook: an event filter that sees every event of the window before the window
+// does and takes the three commands the program adds to the system menu (and the reserved tray
+// re-creation event). Install also sets the window's minimum size. Everything else goes on to
+// the window.
 
 #include <QObject>
 
@@ -10,7 +11,7 @@ class frmMainCentr;
 class MainWindowHook : public QObject {
     Q_OBJECT
 public:
-    // Smallest outer size of the main window, in pixels.
+    // Smallest inner size of the main window (without the window manager's frame), in pixels.
     static constexpr int MinimumWidth = 680;
     static constexpr int MinimumHeight = 600;
 

@@ -75,8 +75,9 @@ bool MainWindowLifecycle::Form_Load() {
 
 // Only the first activation selects the saved tab: later ones come from a dialog or message of
 // the program closing, and the saved position may be stale by then (a tab added since), so
-// selecting it would swap another playlist in under the command that opened the dialog. The
-// ways back from the tray and the mini-player store the position before they hide the window.
+// selecting it would swap another playlist in under the command that opened the dialog. A way
+// back from the tray or the mini-player must therefore store the position before it hides the
+// window.
 void MainWindowLifecycle::Form_Activate() {
     if (!activated_) {
         activated_ = true;

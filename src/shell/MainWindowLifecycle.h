@@ -14,8 +14,8 @@ public:
     // Runs each time the main window becomes the program's active window; the first time it
     // also selects the saved tab and shows its playlist.
     void Form_Activate();
-    // First part of the close: stop the remote, the mini-player and the tray icon, unhook the
-    // window, save the settings. Runs once, however the window is closed.
+    // First part of the close: stop the remote (the mini-player and tray steps are empty until
+    // they are built), unhook the window, save the settings. Runs once, however the window is closed.
     void Form_QueryUnload();
     // Second part of the close: save the playlists, release everything, announce the end.
     void Form_Unload();

@@ -7,7 +7,7 @@
 
 namespace ShellTexts {
 
-// Product label with version: tray tooltip and about message (the leading blank belongs to it).
+// Product label with version, shown in the about message (the leading blank belongs to it).
 inline const QString ProductLabel = QStringLiteral(" KEV_ZARNO-v0.5.3 _beta");
 
 inline const QString AlreadyRunning = QStringLiteral("Программа уже запущена!");

@@ -23,8 +23,8 @@
 namespace {
 const QString OpenFolderKey = QStringLiteral("MOpen");
 
-// The open-files dialog starts in the home folder until files were opened once; the design's
-// drive letter names nothing here.
+// The open-files dialog starts in the home folder until files have been opened; then in the
+// folder of the first file opened ("x_list"/"MOpen").
 QString DefaultOpenFolder() { return ModAPI::WithTrailingSlash(QDir::homePath()); }
 }  // namespace
 

@@ -184,7 +184,7 @@ void frmMainCentr::createControls() {
     ucHyperListNG1->setObjectName(QStringLiteral("ucHyperListNG1"));
     ucHyperListNG1->setGeometry(1, InfoPanelTop + InfoPanelCreatedHeight, 699, 165);
 
-    // The receiver only needs the focus; it sits out of sight behind the top band's decoration.
+    // The receiver only needs the focus; it sits outside the window's area, so it is never seen.
     Mscloll1 = new Mscloll(this);
     Mscloll1->setGeometry(-40, -40, 20, 20);
     connect(Mscloll1, &Mscloll::OverlayTextChanged, this, [this](const QString& text) { state.OverlayText = text; });

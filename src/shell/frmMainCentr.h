@@ -38,8 +38,8 @@ class VolumeBalance;
 class frmMainCentr : public QWidget {
     Q_OBJECT
 public:
-    // Builds the controls at their design geometry and runs window creation (Form_Load); the
-    // window stays hidden until the entry routine shows it.
+    // Builds the controls at their design geometry and the concern controllers; the entry routine
+    // then runs window creation (Lifecycle().Form_Load()) and shows the window.
     explicit frmMainCentr(QWidget* parent = nullptr);
     ~frmMainCentr() override;
 
@@ -101,8 +101,9 @@ public:
     // The picture tiled across the window's own background.
     void SetBackground(const QPixmap& tile);
 
-    // Operations other concerns provide. Each does nothing until its concern is built into the
-    // window; the start-up and shut-down sequences already call them in their places.
+    // Operations the concerns provide, called in their places by the start-up and shut-down
+    // sequences. The skinner, the tray icon, the mini-player, the list's look and bold text are
+    // not built yet: their operations are empty and only hold their places.
     bool CheckAudioLibrary();      // the audio engine is of the generation required, 2.4
     bool OpenAudioOutput();        // the default device opened at 44100 Hz
     int AudioErrorCode() const;    // the audio engine's last error code
@@ -142,20 +143,20 @@ public:
     void CloseMiniPlayer() {}
     void RemoveTrayIcon() {}
     void OnTaskbarCreated() {}
-    void TreeFormStart_Click() {}     // switch to the taskbar mini-player
-    void TreeFormStartIco_Click() {}  // minimise to the tray
+    void TreeFormStart_Click() {}     // not built yet: to the taskbar mini-player
+    void TreeFormStartIco_Click() {}  // not built yet: to the tray
     // Settings of other concerns, read and written in their places of the settings order.
     void LoadEqualizerSettings();
     void LoadBalanceSettings();
     void LoadVolumeSettings();
     void LoadAnalyserSettings();
     void LoadBackgroundPicture() {}
-    void LoadListLook() {}  // zebra or picture, and the zebra colours
+    void LoadListLook() {}  // not built yet: zebra or picture, and the zebra colours
     void LoadBoldText() {}
     void SaveEqualizerSettings();
     void SaveKnobPositions();
     void SaveColumnWidths();
-    void SaveListLook() {}  // zebra flag, zebra colours, text and background colours
+    void SaveListLook() {}  // not built yet: zebra flag, zebra colours, text and background colours
 
 signals:
     // The close has finished: the program is to end now.

@@ -160,7 +160,7 @@ void AlbumArtPanel::cmdAddPicture_Click() {
     QWidget* owner = picAlbumArt->window();
     const QString chosen = ShowOpenFileDialog(owner, ImageFilter, ModAPI::FolderPart(state_.BackgroundPath),
                                               ImageDialogTitle);
-    // A cancelled dialog changes nothing, so the list's background picture is kept.
+    // A cancelled dialog changes nothing; BackgroundPath keeps the last picture chosen.
     if (chosen.isEmpty())
         return;
     state_.BackgroundPath = chosen;

@@ -1,6 +1,6 @@
 #pragma once
 // A closed drop-down list that turns each mouse-wheel notch and each Up/Down arrow key into a move
-// of its selection by one entry, as a focused list box does on the desktop it was designed for.
+// of its selection by one entry, as a focused list box does.
 // It only answers the wheel while it has the keyboard focus, and then also takes the wheel turned
 // over any part of its window that does not use the wheel itself. Every other key goes on to its
 // parent.

@@ -1,6 +1,6 @@
 #pragma once
-// Shows one image of an image list under the mouse pointer while something is dragged (the
-// playlist's rows). The image is a small window of its own that follows the pointer, inside the
+// Shows one image of an image list under the mouse pointer while something is dragged. Not used
+// by the player yet (meant for dragging the playlist's rows). The image is a small window of its own that follows the pointer, inside the
 // parent widget when there is one, on the screen otherwise; it never takes the mouse.
 
 #include <QList>

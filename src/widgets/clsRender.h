@@ -1,6 +1,6 @@
 #pragma once
-// Copies between two surfaces (plain, stretched, blended with one constant opacity), used by the
-// list and its header and scroll-bar painters. Each takes the destination surface and rectangle
+// Copies between two surfaces (plain, stretched, blended with one constant opacity); the tab
+// strip uses Blit to put its image onto the host's surface. Each takes the destination surface and rectangle
 // first, then the source surface and position; a missing surface on either side draws nothing.
 
 #include <QImage>

@@ -1,6 +1,7 @@
 #pragma once
-// An image store: a surface holding a picture (the list's selector bar, its header and
-// scroll-bar pieces), optionally keeping its alpha channel, and able to recolour itself.
+// An image store: a surface holding a picture, optionally keeping its alpha channel, and able to
+// recolour itself. Not used by the player yet (meant for the list's selector bar, header and
+// scroll-bar pieces).
 
 #include <QColor>
 #include <QImage>

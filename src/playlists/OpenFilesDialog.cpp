@@ -3,7 +3,6 @@
 #include "OpenFileDialog.h"
 #include "SupportedTypes.h"
 
-#include <QFileDialog>
 
 namespace {
 // The label each type's own entry has always carried in the dialog.
@@ -25,13 +24,7 @@ const QString SupportedFilesFilter = [] {
 
 QString ShowOpenFilesDialog(QWidget* owner, const QString& filter, const QString& initialFolder,
                             const QString& title) {
-    QFileDialog dialog(owner, title, initialFolder);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(OpenFileNameFilters(filter));
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen = ShowOpenDialog(owner, filter, initialFolder, title, true);
     if (chosen.size() == 1)
         return chosen.constFirst();
     QString paths;

@@ -25,13 +25,19 @@ QStringList OpenFileNameFilters(const QString& filter) {
     return filters;
 }
 
-QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& initialFolder,
-                           const QString& title) {
+QStringList ShowOpenDialog(QWidget* owner, const QString& filter, const QString& initialFolder, const QString& title,
+                           bool severalFiles) {
     QFileDialog dialog(owner, title, initialFolder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(severalFiles ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(OpenFileNameFilters(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles();
+}
+
+QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& initialFolder,
+                           const QString& title) {
+    const QStringList chosen = ShowOpenDialog(owner, filter, initialFolder, title, false);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
 }

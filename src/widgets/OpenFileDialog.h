@@ -13,6 +13,10 @@ class QWidget;
 // split at every "|" and every ":". Each pattern also appears in lower and upper case, so "*.JPG"
 // finds "photo.jpg" on a case-sensitive disk.
 QStringList OpenFileNameFilters(const QString& filter);
+// Shows the modal open dialog owned by `owner`, for one existing file or for several; the chosen
+// files' full paths, none when the dialog is cancelled.
+QStringList ShowOpenDialog(QWidget* owner, const QString& filter, const QString& initialFolder, const QString& title,
+                           bool severalFiles);
 // Shows the modal open-file dialog owned by `owner`; the chosen file's full path, or empty text.
 QString ShowOpenFileDialog(QWidget* owner, const QString& filter, const QString& initialFolder,
                            const QString& title);

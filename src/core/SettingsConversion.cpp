@@ -30,6 +30,11 @@ long WholeNumberOr(const QString& text, long fallback) {
     return parseNumber(text, value) ? static_cast<long>(std::nearbyint(value)) : fallback;
 }
 
+long ColorOr(const QString& text, long fallback) {
+    const long value = WholeNumberOr(text, -1);
+    return value >= 0 && value <= 0xFFFFFF ? value : fallback;
+}
+
 bool IsOne(const QString& text) {
     double value = 0;
     return parseNumber(text, value) && value == 1.0;

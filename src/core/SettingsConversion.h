@@ -17,6 +17,8 @@ namespace SettingsConversion {
 long WholeNumber(const QString& text);
 // The value as a whole number, or `fallback` when it is not one.
 long WholeNumberOr(const QString& text, long fallback);
+// The value as a colour 0x00BBGGRR, or `fallback` when it is not a whole number in that range.
+long ColorOr(const QString& text, long fallback);
 // True when the value is numerically 1; anything that is not a number counts as different.
 bool IsOne(const QString& text);
 // The value of the leading decimal digits; 0 when the text does not start with one.

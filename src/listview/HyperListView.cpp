@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 HyperListView::HyperListView(QWidget* parent) : QTreeView(parent) {
     setRootIsDecorated(false);
@@ -20,6 +21,57 @@ HyperListView::HyperListView(QWidget* parent) : QTreeView(parent) {
 int HyperListView::RowAt(const QPoint& point) const {
     const QModelIndex index = indexAt(point);
     return index.isValid() ? index.row() : -1;
+}
+
+QRect HyperListView::RowRect(int row) const {
+    const QModelIndex first = model() ? model()->index(row, 0) : QModelIndex();
+    if (!first.isValid())
+        return {};
+    const QRect cell = visualRect(first);
+    return QRect(cell.left(), cell.top(), header()->length(), cell.height());
+}
+
+void HyperListView::SetBackgroundPicture(const QImage& picture, bool tiled, bool centred) {
+    picture_ = picture;
+    tiled_ = tiled;
+    centred_ = centred;
+    viewport()->update();
+}
+
+void HyperListView::BlendOverRow(int row, const QImage& bar, uint8_t opacity) {
+    bar_ = {RowRect(row), bar, opacity};
+    viewport()->update(bar_.rect);
+}
+
+void HyperListView::paintEvent(QPaintEvent* event) {
+    if (!picture_.isNull()) {
+        QPainter painter(viewport());
+        paintBackgroundPicture(painter);
+    }
+    QTreeView::paintEvent(event);
+    if (bar_.image.isNull())
+        return;
+    QPainter painter(viewport());
+    painter.setOpacity(bar_.opacity / 255.0);
+    painter.drawImage(bar_.rect.topLeft(), bar_.image);
+    bar_ = {};  // drawn once: later paints of the row leave it out
+}
+
+void HyperListView::paintBackgroundPicture(QPainter& painter) const {
+    const QRect area = viewport()->rect();
+    if (tiled_) {
+        painter.drawTiledPixmap(area, QPixmap::fromImage(picture_));
+        return;
+    }
+    const QPoint at = centred_ ? area.center() - QPoint(picture_.width() / 2, picture_.height() / 2) : QPoint(0, 0);
+    painter.drawImage(at, picture_);
+}
+
+// The picture stays where it is while the rows move over it: the whole view is repainted.
+void HyperListView::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    if (!picture_.isNull())
+        viewport()->update();
 }
 
 void HyperListView::mousePressEvent(QMouseEvent* event) {

@@ -4,7 +4,9 @@
 // empty space) and tells it when a mouse press or a key has been handled, so the control can
 // compare the row states before and after.
 
+#include <QImage>
 #include <QTreeView>
+#include <cstdint>
 
 class HyperListView : public QTreeView {
     Q_OBJECT
@@ -13,6 +15,15 @@ public:
 
     // The row under a point of the viewport; -1 for empty space.
     int RowAt(const QPoint& point) const;
+
+    // Shows `picture` behind the rows: tiled from the top-left corner, or once at the top-left
+    // corner or centred. A null picture removes it.
+    void SetBackgroundPicture(const QImage& picture, bool tiled, bool centred);
+    // Blends `bar` (already the row's size) over row `row` at `opacity`/255 with the next paint;
+    // whatever paints that part of the view later paints over it.
+    void BlendOverRow(int row, const QImage& bar, uint8_t opacity);
+    // The rectangle of `row` across all columns, in viewport coordinates; empty for no row.
+    QRect RowRect(int row) const;
 
 signals:
     // A mouse button was released over `row`.
@@ -27,4 +38,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void paintBackgroundPicture(QPainter& painter) const;
+
+    QImage picture_;
+    bool tiled_ = true;
+    bool centred_ = false;
+    struct PendingBar {
+        QRect rect;
+        QImage image;
+        uint8_t opacity = 0;
+    } bar_;
 };

@@ -34,6 +34,12 @@ long readNumber(const QString& file, const QString& section, const QString& key,
     return SettingsConversion::WholeNumberOr(INI::ReadSetting(file, section, key, fallback), defaultValue);
 }
 
+// A stored colour outside 0x00BBGGRR takes its default as well.
+long readColor(const QString& file, const QString& key, long defaultValue) {
+    const QString stored = INI::ReadSetting(file, PlaylistRow::SettingsSection, key, QString::number(defaultValue));
+    return SettingsConversion::ColorOr(stored, defaultValue);
+}
+
 }  // namespace
 
 void SetUp(ucHyperListNG& list, const QString& settingsFile, const QPixmap& ordinaryRow, const QPixmap& currentRow) {
@@ -52,11 +58,11 @@ void SetUp(ucHyperListNG& list, const QString& settingsFile, const QPixmap& ordi
     list.ItemsSorted = true;
     list.SkinHeaders(SkinStyle, HeaderTextColor, HeaderTextColor, HeaderTextColor, false);
     list.SkinScrollBars(SkinStyle, false);
-    list.AlphaBarActive = true;
+    list.SetAlphaBarActive(true);
     list.AlphaSelectorBar(SelectorBarOpacity, false, false);
     list.CheckBoxes = false;
-    list.SetForeColor(int32_t(readNumber(settingsFile, PlaylistRow::SettingsSection, QStringLiteral("LISTCOLT"), DefaultTextColor)));
-    list.SetBackColor(int32_t(readNumber(settingsFile, PlaylistRow::SettingsSection, QStringLiteral("LISTCOLF"), DefaultBackgroundColor)));
+    list.SetForeColor(int32_t(readColor(settingsFile, QStringLiteral("LISTCOLT"), DefaultTextColor)));
+    list.SetBackColor(int32_t(readColor(settingsFile, QStringLiteral("LISTCOLF"), DefaultBackgroundColor)));
     list.HideSelection = true;
     list.FullRowSelect = true;
     list.OLEDragMode = 1;

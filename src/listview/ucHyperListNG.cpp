@@ -5,11 +5,15 @@
 #include "HyperListModel.h"
 #include "HyperListView.h"
 #include "PlaylistFile.h"
+#include "SelectorBar.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -17,7 +21,21 @@ namespace {
 // The longest cell text a read returns; the row keeps the whole text.
 constexpr int MaxCellTextLength = 255;
 
-QColor toColor(int32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+// Background pictures larger than this on a side are scaled down as they are read.
+constexpr int LargestPictureSide = 4096;
+// Styles of BackgroundPicture.
+constexpr int32_t PictureRemoved = -1, PictureTiled = 16;
+// The opacity the bar is prepared with when it is switched on unprepared and none is set.
+constexpr int DefaultBarOpacity = 100;
+
+// A picture file read whole, scaled down when it is very large; null when it is not a picture.
+QImage readPicture(const QString& path) {
+    QImageReader reader(path);
+    QSize size = reader.size();
+    if (size.isValid() && (size.width() > LargestPictureSide || size.height() > LargestPictureSide))
+        reader.setScaledSize(size.scaled(LargestPictureSide, LargestPictureSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
 
 // The rows of a playlist file; none when it is missing or unreadable. The bytes are read rather
 // than mapped: another program cutting the file short while it is parsed must not be able to
@@ -32,10 +50,11 @@ PlaylistFile::Content readPlaylist(const QString& path) {
 
 ucHyperListNG::ucHyperListNG(QWidget* parent)
     : QWidget(parent), model_(new HyperListModel(this)), view_(new HyperListView(this)) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(DefaultFont());
     view_->setModel(model_);
+    view_->setItemDelegate(new HyperListDelegate(*model_, look_, view_));
+    look_.foreColor = int32_t(0x80000008);
+    look_.backColor = int32_t(0x80000005);
     view_->setIconSize(imageSize_);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(view_);
@@ -290,22 +309,100 @@ int32_t ucHyperListNG::LoadFileListArray(const QString& sPath) {
 // Look and behaviour.
 
 void ucHyperListNG::SetForeColor(int32_t color) {
-    foreColor_ = color;
+    look_.foreColor = color;
     applyColors();
 }
 
 void ucHyperListNG::SetBackColor(int32_t color) {
-    backColor_ = color;
+    look_.backColor = color;
     applyColors();
+}
+
+QFont ucHyperListNG::DefaultFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+void ucHyperListNG::SetFont(const QFont& font) {
+    setFont(font);
+    view_->setFont(font);
+    updateRowHeight();
+    view_->viewport()->update();
+}
+
+bool ucHyperListNG::RowDecoration(int32_t eRowDecoration, int32_t lBaseClr, int32_t lOffsetClr, bool bXPColors,
+                                  int32_t lRowDepth, int32_t nID, int32_t sCol) {
+    look_.decoration.Build(Count(), eRowDecoration, lBaseClr, lOffsetClr, bXPColors, lRowDepth, nID, sCol);
+    SetCustomDraw(true);
+    return false;
+}
+
+void ucHyperListNG::SetCustomDraw(bool on) {
+    look_.customDraw = on;
+    applyColors();
+    view_->viewport()->update();
+}
+
+bool ucHyperListNG::AlphaSelectorBar(int btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor) {
+    barOpacity_ = SelectorBar::ClampOpacity(btTransparency);
+    barTheme_ = bUseThemeColor;
+    look_.themeBackColor = bUseAlphaBackcolor;
+    barBitmap_ = SelectorBar::Bitmap();
+    barPrepared_ = true;
+    return true;
+}
+
+void ucHyperListNG::SetAlphaBarActive(bool on) {
+    if (on && !barPrepared_)
+        AlphaSelectorBar(barOpacity_ == 0 ? DefaultBarOpacity : barOpacity_, barTheme_, look_.themeBackColor);
+    look_.alphaBarActive = on;
+    applyColors();
+    view_->viewport()->update();
+}
+
+void ucHyperListNG::drawSelectorBar(int row) {
+    const QRect rect = view_->RowRect(row);
+    if (!AlphaBarActive() || rect.isEmpty()) {
+        emit eHErrCond(QStringLiteral("DrawAlphaSelectorBar"), ErrOutOfRange);
+        return;
+    }
+    view_->BlendOverRow(row, SelectorBar::StretchedTo(barBitmap_, rect.size()), barOpacity_);
+}
+
+bool ucHyperListNG::BackgroundPicture(const QString& sPath, int32_t eStyle, bool bCenter) {
+    if (!QFileInfo(sPath).isFile()) {
+        emit eHErrCond(QStringLiteral("BackgroundPicture"), ErrOutOfRange);
+        return false;
+    }
+    if (eStyle == PictureRemoved) {
+        view_->SetBackgroundPicture({}, false, false);
+        hasPicture_ = false;
+        return true;
+    }
+    const QImage picture = readPicture(sPath);
+    if (picture.isNull()) {
+        emit eHErrCond(QStringLiteral("BackgroundPicture"), ErrOutOfRange);
+        return false;
+    }
+    view_->SetBackgroundPicture(picture, eStyle == PictureTiled, bCenter);
+    hasPicture_ = true;
+    return true;
 }
 
 // A negative colour means "not chosen": the view keeps its style's colour for that role.
 void ucHyperListNG::applyColors() {
     QPalette palette = view_->palette();
-    if (foreColor_ >= 0)
-        palette.setColor(QPalette::Text, toColor(foreColor_));
-    if (backColor_ >= 0)
-        palette.setColor(QPalette::Base, toColor(backColor_));
+    if (look_.foreColor >= 0)
+        palette.setColor(QPalette::Text, ListColor(look_.foreColor));
+    if (look_.backColor >= 0)
+        palette.setColor(QPalette::Base, ListColor(look_.backColor));
+    // The picture look never shows the view's own selection highlight, not even under the row.
+    const bool pictureLook = look_.alphaBarActive && !look_.customDraw;
+    palette.setBrush(QPalette::Active, QPalette::Highlight,
+                     pictureLook ? QBrush(Qt::transparent) : style()->standardPalette().brush(QPalette::Active, QPalette::Highlight));
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                     pictureLook ? QBrush(Qt::transparent) : style()->standardPalette().brush(QPalette::Inactive, QPalette::Highlight));
     view_->setPalette(palette);
 }
 
@@ -313,11 +410,6 @@ bool ucHyperListNG::MultiSelect() const { return view_->selectionMode() == QAbst
 
 void ucHyperListNG::SetMultiSelect(bool multiple) {
     view_->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-}
-
-bool ucHyperListNG::AlphaSelectorBar(uint8_t btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor) {
-    selectorBar = {btTransparency, bUseThemeColor, bUseAlphaBackcolor};
-    return true;
 }
 
 void ucHyperListNG::SkinHeaders(int32_t eSkinStyle, int32_t oFontForecolor, int32_t oFontHighliteColor,
@@ -367,6 +459,8 @@ void ucHyperListNG::scheduleSettle() {
 }
 
 void ucHyperListNG::onButtonReleased(int row, Qt::MouseButton button) {
+    if (AlphaBarActive() && (button == Qt::LeftButton || button == Qt::RightButton))
+        drawSelectorBar(row);
     if (button == Qt::RightButton && row >= 0)
         emit eHIPopupMenu(row);
 }

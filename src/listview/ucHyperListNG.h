@@ -8,9 +8,14 @@
 // error number and leave the rows as they were; reading a cell that holds nothing yields "" or
 // 0 and is no failure.
 //
-// Settings the host gives at start for the themed header and scroll bars, the selector bar and
-// dragging and dropping are only recorded: nothing reads them yet, so they change nothing.
+// The look: list colours and font, the zebra look's row colour table (custom drawing), a
+// background picture and the selector bar of the picture look (HyperListDelegate.h). Settings
+// the host gives at start for the themed header and scroll bars and for dragging and dropping
+// are only recorded: nothing reads them yet, so they change nothing.
 
+#include "HyperListDelegate.h"
+
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
@@ -119,11 +124,38 @@ public:
 
     // Look and behaviour set by the host.
     // The text colour of all rows, 0x00BBGGRR (negative: the style's colour).
-    int32_t ForeColor() const { return foreColor_; }
+    int32_t ForeColor() const { return look_.foreColor; }
     void SetForeColor(int32_t color);  // Sets the text colour of all rows and repaints.
     // The background of the view and the rows, 0x00BBGGRR.
-    int32_t BackColor() const { return backColor_; }
+    int32_t BackColor() const { return look_.backColor; }
     void SetBackColor(int32_t color);  // Sets the background and repaints.
+    // Gives every row `font` (face, size, bold, italic, underline, strike-through), measures the
+    // rows again and repaints.
+    void SetFont(const QFont& font);
+    // The rows' font until the host sets one: Arial 8.25 pt.
+    static QFont DefaultFont();
+
+    // Builds the row colour table (RowDecoration.h) for the rows there are, with row `nID` in
+    // `sCol`, and switches the decoration and custom drawing on; always false.
+    bool RowDecoration(int32_t eRowDecoration, int32_t lBaseClr, int32_t lOffsetClr, bool bXPColors,
+                       int32_t lRowDepth, int32_t nID, int32_t sCol);
+    // Per-cell colours (the zebra look).
+    bool CustomDraw() const { return look_.customDraw; }
+    void SetCustomDraw(bool on);
+    // The selector bar over a clicked row (the picture look); true only once the bar is prepared.
+    bool AlphaBarActive() const { return look_.alphaBarActive && barPrepared_; }
+    // Switches the bar on or off; on prepares it first when it is not (opacity 100 when none is
+    // set), then repaints the view.
+    void SetAlphaBarActive(bool on);
+    // The bar's opacity out of 255.
+    uint8_t AlphaBarTransparency() const { return barOpacity_; }
+    // Shows the picture file `sPath` behind the rows: `eStyle` 16 tiles it, 0 shows it once
+    // (centred with `bCenter`), -1 removes it. The path must name an existing, readable picture
+    // (eHErrCond "BackgroundPicture" and false otherwise, also for a removal). Very large pictures
+    // are scaled down to at most 4096 pixels a side.
+    bool BackgroundPicture(const QString& sPath, int32_t eStyle, bool bCenter);
+    // Whether a background picture is shown.
+    bool HasBackgroundPicture() const { return hasPicture_; }
     // Whether several rows may be selected at once.
     bool MultiSelect() const;
     void SetMultiSelect(bool multiple);  // Switches between single and multiple selection.
@@ -140,15 +172,13 @@ public:
     bool CheckBoxes = false;      // check boxes in column 0
     int32_t OLEDragMode = 0;      // 1: rows may be dragged out
     int32_t OLEDropMode = 0;      // 1: data may be dropped on the list
-    bool AlphaBarActive = false;  // the selector bar is drawn over a clicked row
-    // The selector bar's opacity (out of 255) and tints, as AlphaSelectorBar stored them.
-    struct SelectorBar {
-        uint8_t transparency = 100;
-        bool useThemeColor = false;
-        bool useAlphaBackColor = false;
-    } selectorBar;
-    // Records the selector bar's opacity and tints (not drawn yet); true.
-    bool AlphaSelectorBar(uint8_t btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor);
+    // Prepares the selector bar: its opacity (below 70 becomes 70, above 240 becomes 200), the
+    // theme tint of the bitmap and the theme colour under the selected row; true.
+    bool AlphaSelectorBar(int btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor);
+    // Whether the bitmap is tinted with the theme colour, and whether the selected row takes a
+    // lightened theme colour.
+    bool AlphaBarTheme() const { return barTheme_; }
+    bool AlphaThemeBackClr() const { return look_.themeBackColor; }
     // The header decoration as SkinHeaders stored it.
     struct HeaderSkin {
         int32_t style = 0;
@@ -203,13 +233,18 @@ private:
     void onButtonReleased(int row, Qt::MouseButton button);
     void updateRowHeight();
     void applyColors();
+    void drawSelectorBar(int row);
 
     HyperListModel* model_;
     HyperListView* view_;
     QSize imageSize_{16, 16};
-    // Until the host chooses, "not chosen" (negative): the view keeps its style's colours.
-    int32_t foreColor_ = int32_t(0x80000008);
-    int32_t backColor_ = int32_t(0x80000005);
+    // Until the host chooses the colours are "not chosen" (negative): the view keeps its style's.
+    ListLook look_;
+    QImage barBitmap_;
+    bool barPrepared_ = false;
+    bool barTheme_ = false;
+    uint8_t barOpacity_ = 0;
+    bool hasPicture_ = false;
     RowStates settled_;
     bool settlePending_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ModAPIDialogs.h"
 
+#include "DesktopTrash.h"
 #include "ModAPI.h"
 
 #include <QApplication>
@@ -22,12 +23,16 @@ bool UserConfirmsRecycling(const QString& path) {
 
 }  // namespace
 
-bool RecycleFile(const QString& path, bool confirm, bool /*silent*/) {
+Recycling MoveToTrash(const QString& path, bool confirm) {
     if (!FileExists(path))
-        return false;
+        return Recycling::Failed;
     if (confirm && !UserConfirmsRecycling(path))
-        return false;
-    return QFile::moveToTrash(path);
+        return Recycling::Declined;
+    return DesktopTrash::Move(path) ? Recycling::Done : Recycling::Failed;
+}
+
+bool RecycleFile(const QString& path, bool confirm, bool /*silent*/) {
+    return MoveToTrash(path, confirm) == Recycling::Done;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "TimeLabel.h"
 #include "TrackStream.h"
 #include "modBass.h"
+#include "ZebraLook.h"
 #include "ucHyperListNG.h"
 
 #include <QLabel>
@@ -51,6 +52,7 @@ void PlaybackController::ucHyperListNG1_eHItemDblClick(int32_t row) {
     RunGuarded([&] { host_.ApplyEqualizer(); });
     RunGuarded([&] { host_.ShowTrackInfo(row); });
     RunGuarded([&] { moveCurrentRowMark(row); });
+    RunGuarded([&] { ZebraLook::ApplyIfOn(c_.list, state_, row); });
     c_.list.Izmenenie = true;
     state_.PlayingTabTag = host_.ActiveTabTag();
     tmrPlugins.start();

@@ -11,6 +11,7 @@
 #include "SupportedTypes.h"
 #include "TabItem.h"
 #include "TabManager.h"
+#include "ZebraLook.h"
 #include "ucHyperListNG.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ void FolderScanController::scan(const QString& folder) {
 void FolderScanController::finishList() {
     list_.Izmenenie = true;
     list_.ListRefresh(false);
+    ZebraLook::ApplyIfOn(list_, state_, 0);
     if (list_.Count() > 0)
         PlaylistRow::MarkCurrent(list_, state_.CurrentIndex, 0);
     state_.CurrentIndex = 0;

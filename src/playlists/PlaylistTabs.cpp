@@ -9,6 +9,7 @@
 #include "TabItem.h"
 #include "TabManager.h"
 #include "TabStripSurface.h"
+#include "ZebraLook.h"
 #include "ucHyperListNG.h"
 
 #include <QCoreApplication>
@@ -116,6 +117,7 @@ void PlaylistTabs::SwitchPlaylist(const QString& name) {
     if (entering.isEmpty())
         list_.ClearList();
     state_.CurrentIndex = entering.isEmpty() ? 0 : list_.LoadFileListArray(entering);
+    ZebraLook::ApplyIfOn(list_, state_, state_.CurrentIndex);
     state_.CurrentListName = name;
     ShowCurrentRow();
 }

@@ -13,6 +13,7 @@
 #include "TabItem.h"
 #include "TabManager.h"
 #include "TrackStream.h"
+#include "ZebraLook.h"
 #include "ucHyperListNG.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,7 @@ bool ToolbarCommands::openFiles() {
         return true;
     const QString first = list.SubItemText(0, PlaylistRow::PathColumn);
     INI::WriteSetting(settings, PlaylistRow::SettingsSection, OpenFolderKey, ModAPI::FolderPart(first));
+    ZebraLook::ApplyIfOn(list, state_, 0);
     PlaylistRow::MarkCurrent(list, state_.CurrentIndex, 0);
     list.Izmenenie = true;
     PlaylistTabs* tabs = host_.Tabs();

@@ -9,6 +9,8 @@
 #include "FolderScanController.h"
 #include "KeyCommands.h"
 #include "LayoutController.h"
+#include "ListAppearance.h"
+#include "ListContextMenu.h"
 #include "ListControlSetup.h"
 #include "MainLayout.h"
 #include "MainWindowHook.h"
@@ -98,6 +100,11 @@ frmMainCentr::frmMainCentr(QWidget* parent)
         KeyCommands::Controls{*this, *ucHyperListNG1, *Shape2, *Mscloll1}, state,
         KeyCommands::Host{[this] { BotPlayStop_Click(); }, [this](int index) { playback_->CmdTopBootList_Click(index); },
                           [this](int pixels) { volume_->StepVolumeKnob(pixels); }});
+    listLook_ = std::make_unique<ListAppearance>(*this, *ucHyperListNG1, state);
+    listMenu_ = std::make_unique<ListContextMenu>(
+        ListContextMenu::Controls{*this, *ucHyperListNG1, *BotPlayStop}, state, *listLook_,
+        ListContextMenu::Host{[this](int32_t row) { ShowTrackInfo(row); },
+                              [this] { return tabs_ ? tabs_->mActivTabTag() : QString(); }});
     // After the close the engine is gone: a further step or poll would act on a closed window.
     connect(this, &frmMainCentr::Ended, playback_.get(), &PlaybackController::EndProgress);
     connect(this, &frmMainCentr::Ended, keys_.get(), &KeyCommands::EndKeyStateTimer);
@@ -410,3 +417,11 @@ void frmMainCentr::StartAnalyser() { analyser_->StartAnalyser(); }
 void frmMainCentr::StopAnalyser() { analyser_->StopAnalyser(); }
 
 void frmMainCentr::LoadAnalyserSettings() { analyser_->LoadSettings(); }
+
+void frmMainCentr::LoadBackgroundPicture() { listLook_->LoadBackgroundPicture(); }
+
+void frmMainCentr::LoadListLook() { listLook_->LoadListLook(); }
+
+void frmMainCentr::LoadBoldText() { listLook_->LoadBoldText(); }
+
+void frmMainCentr::SaveListLook() { listLook_->SaveListLook(); }

@@ -18,6 +18,8 @@ class FolderScanController;
 class CmdBtn;
 class KeyCommands;
 class LayoutController;
+class ListAppearance;
+class ListContextMenu;
 class Mscloll;
 class PlaylistTabs;
 class MainWindowHook;
@@ -89,6 +91,10 @@ public:
     VolumeBalance& Volume() { return *volume_; }
     // The command vocabulary and the keyboard poll.
     KeyCommands& Keys() { return *keys_; }
+    // The list's look: zebra or picture, colours, bold text.
+    ListAppearance& ListLook() { return *listLook_; }
+    // The list's context menu and the answers to the list's events.
+    ListContextMenu& ListMenu() { return *listMenu_; }
 
     // Shows the warning titled "Error" with `text` and the audio library's last error code.
     void Error_(const QString& text);
@@ -102,8 +108,8 @@ public:
     void SetBackground(const QPixmap& tile);
 
     // Operations the concerns provide, called in their places by the start-up and shut-down
-    // sequences. The skinner, the tray icon, the mini-player, the list's look and bold text are
-    // not built yet: their operations are empty and only hold their places.
+    // sequences. The skinner, the tray icon and the mini-player are not built yet: their
+    // operations are empty and only hold their places.
     bool CheckAudioLibrary();      // the audio engine is of the generation required, 2.4
     bool OpenAudioOutput();        // the default device opened at 44100 Hz
     int AudioErrorCode() const;    // the audio engine's last error code
@@ -150,13 +156,13 @@ public:
     void LoadBalanceSettings();
     void LoadVolumeSettings();
     void LoadAnalyserSettings();
-    void LoadBackgroundPicture() {}
-    void LoadListLook() {}  // not built yet: zebra or picture, and the zebra colours
-    void LoadBoldText() {}
+    void LoadBackgroundPicture();
+    void LoadListLook();  // zebra or picture, and the zebra colours
+    void LoadBoldText();
     void SaveEqualizerSettings();
     void SaveKnobPositions();
     void SaveColumnWidths();
-    void SaveListLook() {}  // not built yet: zebra flag, zebra colours, text and background colours
+    void SaveListLook();  // zebra flag, zebra colours, text and background colours
 
 signals:
     // The close has finished: the program is to end now.
@@ -192,4 +198,6 @@ private:
     std::unique_ptr<KeyCommands> keys_;
     std::unique_ptr<Equalizer> equalizer_;
     std::unique_ptr<SpectrumDisplay> analyser_;
+    std::unique_ptr<ListAppearance> listLook_;
+    std::unique_ptr<ListContextMenu> listMenu_;
 };

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -70,7 +71,9 @@ const QString& playlistFile() {
     return path;
 }
 
-// Runs first: memory to hold and show the rows. The list that wrote the file is gone, and its
+void applyLook(ucHyperListNG& list, int look);
+
+// Runs first: memory to hold and show the rows in the zebra look. The list that wrote the file is gone, and its
 // memory goes back to the system first, so it is not counted as reused.
 void BM_MemoryOfLoadedAndShownList(benchmark::State& state) {
     const QString& file = playlistFile();
@@ -79,6 +82,7 @@ void BM_MemoryOfLoadedAndShownList(benchmark::State& state) {
         const double before = residentBytes();
         auto list = makeList();
         list->LoadFileListArray(file);
+        applyLook(*list, 1);  // the default look: a colour for every row
         const double loaded = residentBytes();
         list->grab();
         const double shown = residentBytes();
@@ -118,16 +122,46 @@ void BM_LoadAndShowList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndShowList)->Unit(benchmark::kMillisecond);
 
-// One page down and a repaint: what the view does for each step of the scroll bar.
+// The list's looks: 0 the view's own colours, 1 zebra rows, 2 a tiled picture behind the rows with
+// the selector bar.
+void applyLook(ucHyperListNG& list, int look) {
+    static QTemporaryDir folder;
+    if (look == 1)
+        list.RowDecoration(0, 4607311, 6776679, false, 0, 5, 32768);
+    if (look != 2)
+        return;
+    const QString picture = folder.filePath(QStringLiteral("fon.png"));
+    QImage tile(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixel(x, y, qRgb(x * 4, y * 4, (x + y) * 2));
+    tile.save(picture);
+    list.SetAlphaBarActive(true);
+    list.SetCustomDraw(false);
+    list.BackgroundPicture(picture, 16, true);
+}
+
+// Painting the whole view in a look.
+void BM_PaintFullView(benchmark::State& state) {
+    auto list = makeList();
+    list->LoadFileListArray(playlistFile());
+    applyLook(*list, int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list->grab());
+}
+BENCHMARK(BM_PaintFullView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One page down and a repaint, in a look: what the view does for each step of the scroll bar.
 void BM_ScrollOnePage(benchmark::State& state) {
     auto list = makeList();
     list->LoadFileListArray(playlistFile());
+    applyLook(*list, int(state.range(0)));
     QScrollBar* bar = list->findChild<QTreeView*>()->verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
         benchmark::DoNotOptimize(list->grab());
     }
 }
-BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollOnePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Draws the program's own pictures (band backgrounds, the analyser board and its gradients, the
 // level indicator's strokes, the equalizer's strips, knobs and switches, the decoration strip,
-// toolbar buttons, the playlist's row images, the album art placeholder and the window icon) into
-// the folder given as the only argument. The pictures are committed; run the "artwork" target
-// after changing this file.
+// toolbar buttons, the playlist's row images, its gloss header and scroll bars, the album art
+// placeholder and the window icon) into the folder given as the only argument. The pictures are
+// committed; run the "artwork" target after changing this file.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -306,6 +306,68 @@ QImage icon() {
 }
 }  // namespace
 
+// The list's "gloss" look for its header and scroll bars: 24-bit pictures without transparency,
+// several frames side by side.
+
+// A glass bar of `frames` frames of `size`: a light upper half over a darker lower half, a light
+// top edge and a dark rim; each frame's `lift` makes it lighter (normal, pressed, hot, spare).
+QImage glassFrames(QSize size, std::initializer_list<int> lifts, Qt::Orientation split) {
+    QImage image(size.width() * int(lifts.size()), size.height(), QImage::Format_RGB32);
+    QPainter p(&image);
+    int left = 0;
+    for (int lift : lifts) {
+        const QRect frame(left, 0, size.width(), size.height());
+        const QColor light(0x8E + lift, 0x92 + lift, 0x96 + lift), dark(0x5A + lift, 0x5E + lift, 0x62 + lift);
+        QRect first = frame, second = frame;
+        if (split == Qt::Horizontal) {
+            first.setHeight(frame.height() / 2);
+            second.setTop(first.bottom() + 1);
+        } else {
+            first.setWidth(frame.width() / 2);
+            second.setLeft(first.right() + 1);
+        }
+        p.fillRect(first, light);
+        p.fillRect(second, dark);
+        p.setPen(QColor(0x2A, 0x2C, 0x2E));
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+        p.setPen(light.lighter(125));
+        p.drawLine(frame.left() + 1, frame.top() + 1, frame.right() - 1, frame.top() + 1);
+        left += size.width();
+    }
+    return image;
+}
+
+// A scroll button of two 18 x 18 frames (normal, pressed) with an arrow pointing `towards`.
+QImage glossButton(Qt::ArrowType towards) {
+    QImage image(36, 18, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 2; ++frame) {
+        const QRectF face(frame * 18, 0, 18, 18);
+        p.fillRect(face, frame == 0 ? QColor(0x4A, 0x4E, 0x52) : QColor(0x6A, 0x6E, 0x72));
+        p.setPen(QColor(0x9A, 0x9E, 0xA2));
+        p.drawRect(face.adjusted(0.5, 0.5, -0.5, -0.5));
+        const QPointF c = face.center();
+        QPolygonF arrow;
+        switch (towards) {
+        case Qt::UpArrow: arrow << c + QPointF(-4, 2) << c + QPointF(4, 2) << c + QPointF(0, -3); break;
+        case Qt::DownArrow: arrow << c + QPointF(-4, -2) << c + QPointF(4, -2) << c + QPointF(0, 3); break;
+        case Qt::LeftArrow: arrow << c + QPointF(2, -4) << c + QPointF(2, 4) << c + QPointF(-3, 0); break;
+        default: arrow << c + QPointF(-2, -4) << c + QPointF(-2, 4) << c + QPointF(3, 0); break;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.drawPolygon(arrow);
+    }
+    return image;
+}
+
+QImage slate(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0x2F, 0x4F, 0x4F).darker(160));
+    return image;
+}
+
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     if (argc != 2)
@@ -343,6 +405,16 @@ int main(int argc, char* argv[]) {
         {"eq_on.png", equalizerSwitch(true)},
         {"eq_off.png", equalizerSwitch(false)},
         {"eq_reset.png", equalizerReset()},
+        {"gloss_header.png", glassFrames({40, 16}, {0, 16, 32, 0}, Qt::Horizontal)},
+        {"gloss_up.png", glossButton(Qt::UpArrow)},
+        {"gloss_down.png", glossButton(Qt::DownArrow)},
+        {"gloss_left.png", glossButton(Qt::LeftArrow)},
+        {"gloss_right.png", glossButton(Qt::RightArrow)},
+        {"gloss_vthumb.png", glassFrames({16, 40}, {0, 24}, Qt::Vertical)},
+        {"gloss_hthumb.png", glassFrames({40, 16}, {0, 24}, Qt::Horizontal)},
+        {"gloss_vtrack.png", slate(15, 16)},
+        {"gloss_htrack.png", slate(16, 15)},
+        {"gloss_corner.png", slate(16, 16)},
     };
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))

@@ -1,10 +1,21 @@
 #include "HyperListView.h"
 
+#include "GlossHeader.h"
+#include "GlossScrollBar.h"
+
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 HyperListView::HyperListView(QWidget* parent) : QTreeView(parent) {
+    setHeader(new GlossHeader(this));
+    setVerticalScrollBar(new GlossScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new GlossScrollBar(Qt::Horizontal, this));
+    corner_ = new QLabel(this);
+    corner_->setScaledContents(true);
+    corner_->setPixmap(QPixmap(QStringLiteral(":/art/gloss_corner.png")));
+    corner_->hide();
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);  // the view then measures one row, not all of them
@@ -29,6 +40,17 @@ QRect HyperListView::RowRect(int row) const {
         return {};
     const QRect cell = visualRect(first);
     return QRect(cell.left(), cell.top(), header()->length(), cell.height());
+}
+
+GlossHeader& HyperListView::Header() const { return *static_cast<GlossHeader*>(header()); }
+
+void HyperListView::SetScrollBarsSkinned(bool on) {
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        static_cast<GlossScrollBar*>(bar)->SetSkinned(on);
+    // The corner where the bars meet takes the look's piece; without it the view's own corner.
+    setCornerWidget(on ? corner_ : nullptr);
+    if (on)
+        corner_->show();
 }
 
 void HyperListView::SetBackgroundPicture(const QImage& picture, bool tiled, bool centred) {

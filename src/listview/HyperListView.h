@@ -8,6 +8,9 @@
 #include <QTreeView>
 #include <cstdint>
 
+class GlossHeader;
+class QLabel;
+
 class HyperListView : public QTreeView {
     Q_OBJECT
 public:
@@ -24,6 +27,10 @@ public:
     void BlendOverRow(int row, const QImage& bar, uint8_t opacity);
     // The rectangle of `row` across all columns, in viewport coordinates; empty for no row.
     QRect RowRect(int row) const;
+    // The column header, in the gloss look when skinned.
+    GlossHeader& Header() const;
+    // Both scroll bars, and the corner where they meet, in the gloss look or the platform's.
+    void SetScrollBarsSkinned(bool on);
 
 signals:
     // A mouse button was released over `row`.
@@ -44,6 +51,7 @@ protected:
 private:
     void paintBackgroundPicture(QPainter& painter) const;
 
+    QLabel* corner_;
     QImage picture_;
     bool tiled_ = true;
     bool centred_ = false;

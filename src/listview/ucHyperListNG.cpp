@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "SaveFailure.h"
 #include "HyperListModel.h"
+#include "GlossHeader.h"
 #include "HyperListView.h"
 #include "PlaylistFile.h"
 #include "SelectorBar.h"
@@ -415,10 +416,22 @@ void ucHyperListNG::SetMultiSelect(bool multiple) {
 void ucHyperListNG::SkinHeaders(int32_t eSkinStyle, int32_t oFontForecolor, int32_t oFontHighliteColor,
                                 int32_t oFontPressedColor, bool bUseThemeColors) {
     headerSkin = {eSkinStyle, oFontForecolor, oFontHighliteColor, oFontPressedColor, bUseThemeColors, true};
+    view_->Header().Skin(ListColor(oFontForecolor), ListColor(oFontHighliteColor), ListColor(oFontPressedColor));
+}
+
+void ucHyperListNG::UnSkinHeaders() {
+    headerSkin.on = false;
+    view_->Header().Unskin();
 }
 
 void ucHyperListNG::SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors) {
     scrollBarSkin = {eSkinStyle, bUseThemeColors, true};
+    view_->SetScrollBarsSkinned(true);
+}
+
+void ucHyperListNG::UnSkinScrollBars() {
+    scrollBarSkin.on = false;
+    view_->SetScrollBarsSkinned(false);
 }
 
 // Row states and the events they raise.

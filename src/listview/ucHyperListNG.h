@@ -9,9 +9,10 @@
 // 0 and is no failure.
 //
 // The look: list colours and font, the zebra look's row colour table (custom drawing), a
-// background picture and the selector bar of the picture look (HyperListDelegate.h). Settings
-// the host gives at start for the themed header and scroll bars and for dragging and dropping
-// are only recorded: nothing reads them yet, so they change nothing.
+// background picture and the selector bar of the picture look (HyperListDelegate.h), and the
+// gloss header and scroll bars once the host asks for them (GlossHeader.h, GlossScrollBar.h).
+// Settings the host gives at start for dragging and dropping are only recorded: nothing reads
+// them yet, so they change nothing.
 
 #include "HyperListDelegate.h"
 
@@ -186,17 +187,22 @@ public:
         bool useThemeColors = false;
         bool on = false;
     } headerSkin;
-    // Stores the header decoration: style, text colours of the normal, hot and pressed states.
+    // Draws the header in the gloss look (the only style there is; the theme tint is recorded,
+    // not applied) with the text colours of the normal, hot and pressed states.
     void SkinHeaders(int32_t eSkinStyle, int32_t oFontForecolor, int32_t oFontHighliteColor,
                      int32_t oFontPressedColor, bool bUseThemeColors);
+    // The header in the platform's look again.
+    void UnSkinHeaders();
     // The scroll bar decoration as SkinScrollBars stored it.
     struct ScrollBarSkin {
         int32_t style = 0;
         bool useThemeColors = false;
         bool on = false;
     } scrollBarSkin;
-    // Stores the scroll bar decoration.
+    // Draws both scroll bars and their corner in the gloss look; input stays the platform's.
     void SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors);
+    // The scroll bars in the platform's look again.
+    void UnSkinScrollBars();
 
 signals:
     // A row became selected that had neither the selection nor the focus mark before.

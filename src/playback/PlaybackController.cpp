@@ -15,6 +15,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace modBass;
@@ -92,10 +93,11 @@ void PlaybackController::BotPlayStop_Click() {
     if (state_.PlaybackStarted)
         return;
     state_.PlaybackStarted = true;
-    // The first press with nothing started opens the current row; the row start puts the
-    // equalizer on its new channel, so the first channel gets one set of bands like every other.
+    // The first press with nothing started opens the current row (row 0 when the current row was
+    // removed from the top of the list); the row start puts the equalizer on its new channel, so
+    // the first channel gets one set of bands like every other.
     if (!rowStartPending_)
-        ucHyperListNG1_eHItemDblClick(state_.CurrentIndex);
+        ucHyperListNG1_eHItemDblClick(std::max(state_.CurrentIndex, 0));
 }
 
 void PlaybackController::CmdTopBootList_Click(int index) {

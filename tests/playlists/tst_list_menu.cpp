@@ -155,8 +155,9 @@ void TestListMenu::removingARowKeepsTheCurrentTrack() {
     QVERIFY(QFile::exists(removedPath));  // only the row goes
     for (int row = 0; row < list().Count(); ++row)
         QVERIFY(list().SubItemText(row, 3) != removedPath);
-    w().BotPlayStop_Click();  // a current row of -1 must not trouble the play step
-    w().ShowTrackInfo(w().state.CurrentIndex);
+    w().ShowTrackInfo(w().state.CurrentIndex);  // a current row of -1 shows nothing
+    w().BotPlayStop_Click();  // the first play starts the current row, row 0 for -1
+    QCOMPARE(w().state.CurrentIndex, std::max(expected, 0));
 }
 
 void TestListMenu::movedRowsKeepTheCurrentTrack_data() {

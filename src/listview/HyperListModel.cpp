@@ -24,7 +24,7 @@ QVariant HyperListModel::data(const QModelIndex& index, int role) const {
     const clsListItem& row = rows_[index.row()];
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole: return column == 0 ? row.text : row.SubItemText(column);
+    case Qt::DisplayRole: return column == 0 ? row.Text() : row.SubItemText(column);
     case Qt::DecorationRole:
         if (column == 0 && row.Icon >= 0 && row.Icon < images_.size())
             return images_[row.Icon];

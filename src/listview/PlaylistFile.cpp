@@ -3,6 +3,7 @@
 #include "Windows1251.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -14,38 +15,48 @@ constexpr char Soh = '\x01';
 constexpr int ColumnCount = 4;  // title, artist, duration, path
 constexpr int NumberFields = 2;  // current row, last visible row
 
-// The text of column `column` of `row` (0 the title, 1 to 3 the sub-items).
-QStringView cell(const clsListItem& row, int column) {
-    return column == 0 ? QStringView(row.text) : row.SubItemView(column);
-}
-
 QByteArray tail(int32_t current, int32_t lastVisible) {
     return Soh + QByteArray::number(current) + Soh + QByteArray::number(lastVisible) + "\r\n";
 }
 
-// The Windows-1251 bytes, or nothing when a text does not fit. Every character is one byte, so
-// the size is known before writing and the record is filled in place.
+bool isAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// Writes the Windows-1251 bytes of the UTF-8 text `cell` to `out` and returns the end of them;
+// nullptr when a character does not fit the code page. ASCII is the same in both.
+char* encodeWindows1251(QByteArrayView cell, char* out) {
+    if (isAscii(cell)) {
+        std::memcpy(out, cell.data(), size_t(cell.size()));
+        return out + cell.size();
+    }
+    const QString text = QString::fromUtf8(cell);
+    return Windows1251::Encode(text, out) ? out + text.size() : nullptr;
+}
+
+// The Windows-1251 bytes, or nothing when a text does not fit. A character is never longer in
+// the code page than in UTF-8, so the UTF-8 sizes bound the record, which is filled in place.
 std::optional<QByteArray> composeWindows1251(std::span<const clsListItem> rows, const QByteArray& end) {
     // Per row the marker and a SOH before each column, and a NUL between rows.
-    qsizetype size = end.size() + qsizetype(rows.size()) * (1 + ColumnCount + 1) - 1;
+    qsizetype bound = end.size() + qsizetype(rows.size()) * (1 + ColumnCount + 1);
     for (const clsListItem& row : rows)
         for (int column = 0; column < ColumnCount; ++column)
-            size += cell(row, column).size();
-    QByteArray out(size, Qt::Uninitialized);
+            bound += row.CellUtf8(column).size();
+    QByteArray out(bound, Qt::Uninitialized);
     char* p = out.data();
     for (const clsListItem& row : rows) {
         if (p != out.data())
             *p++ = Nul;
         *p++ = '0';
         for (int column = 0; column < ColumnCount; ++column) {
-            const QStringView text = cell(row, column);
             *p++ = Soh;
-            if (!Windows1251::Encode(text, p))
+            p = encodeWindows1251(row.CellUtf8(column), p);
+            if (!p)
                 return std::nullopt;
-            p += text.size();
         }
     }
     std::memcpy(p, end.constData(), end.size());
+    out.truncate(p + end.size() - out.data());
     return out;
 }
 
@@ -56,7 +67,7 @@ QByteArray composeUtf8(std::span<const clsListItem> rows, const QByteArray& end)
             out += Nul;
         out += '0';
         for (int column = 0; column < ColumnCount; ++column)
-            out += Soh + cell(row, column).toUtf8();
+            out += Soh + row.CellUtf8(column).toByteArray();
     }
     return out + end;
 }
@@ -101,16 +112,24 @@ struct Fields {
 };
 
 clsListItem makeRow(int32_t index, const Fields& fields, bool utf8) {
-    auto decode = [utf8](QByteArrayView bytes) {
-        return utf8 ? QString::fromUtf8(bytes) : Windows1251::Decode(bytes);
-    };
     clsListItem row;
     row.SetSubItemCount(2);
     if (fields.at(0) != "0")
         return row;
-    row.Add(index, QString(), decode(fields.at(1)), 0, 3);
-    const std::array<QString, ColumnCount - 1> subItems{decode(fields.at(2)), decode(fields.at(3)), decode(fields.at(4))};
-    row.SubItems(subItems);
+    row.Index = index;
+    // The columns as UTF-8: ASCII (and a UTF-8 file) as it stands, other Windows-1251 text converted.
+    std::array<QByteArray, ColumnCount> converted;
+    std::array<QByteArrayView, ColumnCount> cells;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QByteArrayView bytes = fields.at(1 + column);
+        if (utf8 || isAscii(bytes)) {
+            cells[column] = bytes;
+            continue;
+        }
+        converted[column] = Windows1251::Decode(bytes).toUtf8();
+        cells[column] = converted[column];
+    }
+    row.SetCellsUtf8(cells);
     return row;
 }
 

@@ -1,6 +1,9 @@
 #include "clsListItem.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include <QVarLengthArray>
 #include <optional>
 
 namespace {
@@ -17,33 +20,46 @@ void storeAt(QList<int32_t>& values, qsizetype position, int32_t value) {
     values[position] = value;
 }
 
-// The packed sub-item texts: a length in two characters, then the text, for each sub-item.
-constexpr qsizetype PrefixLength = 2;
+// The packed cells: a length in four bytes, then the UTF-8 text, for column 0 and each sub-item.
+constexpr qsizetype PrefixLength = sizeof(uint32_t);
 
-qsizetype lengthAt(const QString& packed, qsizetype prefix) {
-    return (qsizetype(packed[prefix].unicode()) << 16) | packed[prefix + 1].unicode();
+qsizetype lengthAt(const QByteArray& packed, qsizetype prefix) {
+    uint32_t length = 0;
+    std::memcpy(&length, packed.constData() + prefix, PrefixLength);
+    return qsizetype(length);
 }
 
-void writeLength(QChar* prefix, qsizetype length) {
-    prefix[0] = QChar(char16_t(length >> 16));
-    prefix[1] = QChar(char16_t(length & 0xFFFF));
+void writeLength(char* prefix, qsizetype length) {
+    const auto value = uint32_t(length);
+    std::memcpy(prefix, &value, PrefixLength);
 }
 
-// Where the prefix of sub-item `number` (from 1) starts; -1 when fewer are stored.
-qsizetype prefixOf(const QString& packed, int32_t number) {
-    if (number < 1)
+// Where the prefix of cell `column` (0 the text) starts; -1 when fewer are stored.
+qsizetype prefixOf(const QByteArray& packed, int32_t column) {
+    if (column < 0)
         return -1;
     qsizetype prefix = 0;
-    for (int32_t i = 1; i < number && prefix < packed.size(); ++i)
+    for (int32_t i = 0; i < column && prefix < packed.size(); ++i)
         prefix += PrefixLength + lengthAt(packed, prefix);
     return prefix < packed.size() ? prefix : -1;
 }
 
-int32_t storedCount(const QString& packed) {
+int32_t storedCells(const QByteArray& packed) {
     int32_t count = 0;
     for (qsizetype prefix = 0; prefix < packed.size(); prefix += PrefixLength + lengthAt(packed, prefix))
         ++count;
     return count;
+}
+
+// `count` empty cells.
+QByteArray emptyCells(qsizetype count) { return QByteArray(PrefixLength * std::max<qsizetype>(count, 0), '\0'); }
+
+// Replaces cell `column` of `packed`, which must exist.
+void replaceCell(QByteArray& packed, int32_t column, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const qsizetype prefix = prefixOf(packed, column);
+    packed.replace(prefix + PrefixLength, lengthAt(packed, prefix), bytes);
+    writeLength(packed.data() + prefix, bytes.size());
 }
 }  // namespace
 
@@ -66,64 +82,95 @@ clsListItem::Extras& clsListItem::extras() {
 }
 
 void clsListItem::Init() {
-    subTexts_ = QString(PrefixLength * std::max<int32_t>(subItemCount_, 0), QChar(0));
+    const QByteArray text = cells_.isEmpty() ? emptyCells(1) : cells_.left(PrefixLength + lengthAt(cells_, 0));
+    cells_ = text + emptyCells(subItemCount_);
     if (extras_)
         extras_->subIcons.clear();
+}
+
+QString clsListItem::Text() const { return QString::fromUtf8(CellUtf8(0)); }
+
+void clsListItem::SetText(const QString& text) {
+    if (cells_.isEmpty())
+        cells_ = emptyCells(1);
+    replaceCell(cells_, 0, text);
 }
 
 void clsListItem::Add(int32_t lIndex, const QString& sKey, const QString& sText, int32_t lIcon,
                       int32_t /*lSmallIcon*/) {
     Index = lIndex;
     Key = sKey;
-    text = sText;
+    SetText(sText);
     Icon = lIcon;
 }
 
 // Sub-items 1 ... max(SubItemCount(), lIndex) get storage, keeping what is stored.
 void clsListItem::growSubItems(int32_t lIndex) {
     subItemCount_ = std::max(subItemCount_, lIndex);
-    const int32_t missing = subItemCount_ - storedCount(subTexts_);
+    if (cells_.isEmpty())
+        cells_ = emptyCells(1);
+    const int32_t missing = subItemCount_ - (storedCells(cells_) - 1);
     if (missing > 0)
-        subTexts_.append(QString(PrefixLength * missing, QChar(0)));  // empty texts
+        cells_.append(emptyCells(missing));
 }
 
 void clsListItem::SubItem(int32_t lIndex, const QString& sText) {
     if (lIndex < 1)
         return;
     growSubItems(lIndex);
-    const qsizetype prefix = prefixOf(subTexts_, lIndex);
-    subTexts_.replace(prefix + PrefixLength, lengthAt(subTexts_, prefix), sText);
-    writeLength(subTexts_.data() + prefix, sText.size());
+    replaceCell(cells_, lIndex, sText);
 }
 
 void clsListItem::SubItems(std::span<const QString> texts) {
     const auto count = int32_t(texts.size());
-    if (!subTexts_.isEmpty() || subItemCount_ > count) {
+    if (storedCells(cells_) > 1 || subItemCount_ > count) {
         for (int32_t i = 0; i < count; ++i)
             SubItem(i + 1, texts[i]);
         return;
     }
-    // A row without sub-item storage gets the packed string at its exact size.
-    qsizetype size = 0;
-    for (const QString& text : texts)
-        size += PrefixLength + text.size();
-    QString packed(size, Qt::Uninitialized);
-    QChar* out = packed.data();
+    // A row without sub-item storage gets its cells at their exact size, in one allocation.
+    QVarLengthArray<QByteArray, 4> bytes;
+    qsizetype size = cells_.isEmpty() ? PrefixLength : cells_.size();
     for (const QString& text : texts) {
-        writeLength(out, text.size());
-        out = std::copy(text.cbegin(), text.cend(), out + PrefixLength);
+        bytes.append(text.toUtf8());
+        size += PrefixLength + bytes.back().size();
     }
-    subTexts_ = std::move(packed);
+    QByteArray packed;
+    packed.reserve(size);
+    packed.append(cells_.isEmpty() ? emptyCells(1) : cells_);
+    char prefix[PrefixLength];
+    for (const QByteArray& cell : bytes) {
+        writeLength(prefix, cell.size());
+        packed.append(prefix, PrefixLength).append(cell);
+    }
+    cells_ = std::move(packed);
     subItemCount_ = count;
 }
 
-QString clsListItem::SubItemText(int32_t lIndex) const { return SubItemView(lIndex).toString(); }
+void clsListItem::SetCellsUtf8(std::span<const QByteArrayView> cells) {
+    qsizetype size = 0;
+    for (QByteArrayView cell : cells)
+        size += PrefixLength + cell.size();
+    QByteArray packed(size, Qt::Uninitialized);
+    char* out = packed.data();
+    for (QByteArrayView cell : cells) {
+        writeLength(out, cell.size());
+        std::memcpy(out + PrefixLength, cell.data(), size_t(cell.size()));
+        out += PrefixLength + cell.size();
+    }
+    cells_ = std::move(packed);
+    subItemCount_ = int32_t(cells.size()) - 1;
+}
 
-QStringView clsListItem::SubItemView(int32_t lIndex) const {
-    const qsizetype prefix = prefixOf(subTexts_, lIndex);
+QString clsListItem::SubItemText(int32_t lIndex) const {
+    return lIndex < 1 ? QString() : QString::fromUtf8(CellUtf8(lIndex));
+}
+
+QByteArrayView clsListItem::CellUtf8(int32_t column) const {
+    const qsizetype prefix = prefixOf(cells_, column);
     if (prefix < 0)
         return {};
-    return QStringView(subTexts_).sliced(prefix + PrefixLength, lengthAt(subTexts_, prefix));
+    return QByteArrayView(cells_).sliced(prefix + PrefixLength, lengthAt(cells_, prefix));
 }
 
 void clsListItem::SubIcon(int32_t lIndex, int32_t lIcon) {

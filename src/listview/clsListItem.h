@@ -4,10 +4,13 @@
 //
 // Sub-items have storage for the numbers 1 ... SubItemCount(); reading one without storage
 // yields "" (or 0 for an image or a colour), never an error. Colours are 0x00BBGGRR values and
-// -1 means "not set". A 100,000-row playlist stays small: the sub-item texts share one string
-// (one allocation per row, not one per text), and sub-item images, per-cell colours and the
-// font, which are rare, live out of line and cost a row nothing until one is set.
+// -1 means "not set". A 100,000-row playlist stays small: the texts of all columns share one
+// UTF-8 buffer (one allocation per row, one byte per character of the usual Latin text), and
+// sub-item images, per-cell colours and the font, which are rare, live out of line and cost a
+// row nothing until one is set.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -28,7 +31,10 @@ public:
     int32_t Icon = 0;         // image of column 0: 0 ordinary row, 1 current row
     int32_t ForeColor = -1;   // row text colour; -1 = the list's
     QString Key;              // key given to Add
-    QString text;             // text of column 0
+
+    // The text of column 0.
+    QString Text() const;
+    void SetText(const QString& text);
 
     // Highest sub-item number with storage; -1 before any.
     int32_t SubItemCount() const { return subItemCount_; }
@@ -43,10 +49,14 @@ public:
     void SubItem(int32_t lIndex, const QString& sText);
     // Stores sub-items 1 ... texts.size() at once, as SubItem would one by one.
     void SubItems(std::span<const QString> texts);
+    // Replaces the text and the sub-items 1 ... cells.size() - 1 by these UTF-8 texts at once;
+    // SubItemCount() becomes cells.size() - 1. For rows read from a file.
+    void SetCellsUtf8(std::span<const QByteArrayView> cells);
     // The text of sub-item `lIndex`; "" without storage.
     QString SubItemText(int32_t lIndex) const;
-    // The same text without a copy, valid until the row changes.
-    QStringView SubItemView(int32_t lIndex) const;
+    // The UTF-8 bytes of column `column` (0 the text, then the sub-items) without a copy, valid
+    // until the row changes; empty without storage.
+    QByteArrayView CellUtf8(int32_t column) const;
     // Stores the image of sub-item `lIndex` (>= 1), growing the storage as SubItem does.
     void SubIcon(int32_t lIndex, int32_t lIcon);
     // The image of sub-item `lIndex`; 0 without storage.
@@ -81,8 +91,8 @@ private:
 
     int32_t subItemCount_ = -1;
     int32_t backColor_ = -1;
-    // Sub-items 1, 2, ... in order, each as its length in two characters (high and low 16 bits)
-    // followed by its text.
-    QString subTexts_;
+    // Column 0 and then sub-items 1, 2, ... in order, each as its UTF-8 length (four bytes)
+    // followed by its UTF-8 bytes; column 0 is always there.
+    QByteArray cells_;
     std::unique_ptr<Extras> extras_;
 };

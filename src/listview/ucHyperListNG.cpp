@@ -132,7 +132,7 @@ bool ucHyperListNG::SetItemCount(int32_t lItems) {
     return true;
 }
 
-QString ucHyperListNG::ItemText(int32_t lItem) { return checkRow(lItem, "ItemText") ? model_->Row(lItem).text : QString(); }
+QString ucHyperListNG::ItemText(int32_t lItem) { return checkRow(lItem, "ItemText") ? model_->Row(lItem).Text() : QString(); }
 
 void ucHyperListNG::SetItemText(int32_t lItem, const QString& text) { SetSubItemText(lItem, 0, text); }
 
@@ -140,7 +140,7 @@ QString ucHyperListNG::SubItemText(int32_t lItem, int32_t lSubItem) {
     if (!checkRow(lItem, "SubItemText"))
         return {};
     const clsListItem& row = model_->Row(lItem);
-    return (lSubItem == 0 ? row.text : row.SubItemText(lSubItem)).left(MaxCellTextLength);
+    return (lSubItem == 0 ? row.Text() : row.SubItemText(lSubItem)).left(MaxCellTextLength);
 }
 
 void ucHyperListNG::SetSubItemText(int32_t lItem, int32_t lSubItem, const QString& text) {
@@ -152,7 +152,7 @@ void ucHyperListNG::SetSubItemText(int32_t lItem, int32_t lSubItem, const QStrin
     }
     clsListItem& row = model_->Row(lItem);
     if (lSubItem == 0)
-        row.text = text;
+        row.SetText(text);
     else
         row.SubItem(lSubItem, text);
     if (lSubItem < ColumnCount())

@@ -40,7 +40,7 @@ void TestListItem::subItemsGrowAndKeepTheirTexts() {
     item.SubItem(3, "");
     item.SubItem(1, "longer than before");
     QCOMPARE(subTexts(item), QStringList({"longer than before", huge, "", "", "e"}));
-    QCOMPARE(item.SubItemView(5), QStringView(u"e"));
+    QCOMPARE(item.CellUtf8(5), QByteArrayView("e"));
     for (int missing : {0, -1, 6})
         QCOMPARE(item.SubItemText(missing), QString());
     item.SubItem(0, "ignored");

@@ -19,7 +19,7 @@ clsListItem row(const QString& title, const QString& artist, const QString& dura
 
 // A row as "title|artist|duration|path".
 QString describe(const clsListItem& item) {
-    return QStringList{item.text, item.SubItemText(1), item.SubItemText(2), item.SubItemText(3)}.join('|');
+    return QStringList{item.Text(), item.SubItemText(1), item.SubItemText(2), item.SubItemText(3)}.join('|');
 }
 
 QStringList describeAll(const std::vector<clsListItem>& rows) {

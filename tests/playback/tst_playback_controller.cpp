@@ -29,7 +29,7 @@ QString focusName() { return QApplication::focusWidget() ? QApplication::focusWi
 void writePlaylist(const QString& caption, const QStringList& paths, int current) {
     std::vector<clsListItem> rows(paths.size());
     for (int row = 0; row < paths.size(); ++row) {
-        rows[row].text = QFileInfo(paths[row]).fileName();
+        rows[row].SetText(QFileInfo(paths[row]).fileName());
         rows[row].SubItems(std::vector<QString>{QString(), QString(), paths[row]});
     }
     QDir().mkpath(ProgramFolder::PlayListFolder());

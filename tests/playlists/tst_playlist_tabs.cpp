@@ -36,7 +36,7 @@ QString playlistPath(const QString& caption) { return ProgramFolder::PlayListFol
 void writePlaylist(const QString& path, const QString& caption, int rows, int current = 0) {
     std::vector<clsListItem> items(rows);
     for (int n = 0; n < rows; ++n) {
-        items[n].text = QStringLiteral("%1 %2").arg(caption).arg(n);
+        items[n].SetText(QStringLiteral("%1 %2").arg(caption).arg(n));
         items[n].SubItems(std::vector<QString>{QString(), QString(), QStringLiteral("/music/%1/%2.mp3").arg(caption).arg(n)});
     }
     QDir().mkpath(QFileInfo(path).path());

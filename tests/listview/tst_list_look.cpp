@@ -191,6 +191,11 @@ void TestListLook::pictureShowsBehindTheRowsUntilRemoved() {
     QVERIFY(f.list.BackgroundPicture(red, -1, true));
     QVERIFY(!f.list.HasBackgroundPicture());
     QCOMPARE(RowPixel(f, 1), Rgb(0x203040));
+    // Once, centred: the picture in the middle of the view, the list's colour around it.
+    QVERIFY(f.list.BackgroundPicture(red, 0, true));
+    const QImage once = f.view()->viewport()->grab().toImage();
+    QCOMPARE(once.pixelColor(once.rect().center()), QColor(Qt::red));
+    QCOMPARE(once.pixelColor(once.width() - 2, once.height() - 2), Rgb(0x203040));
 }
 
 void TestListLook::badPicturesAreRefused() {

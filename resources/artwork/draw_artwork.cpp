@@ -1,8 +1,8 @@
 // Draws the program's own pictures (band backgrounds, the analyser board and its gradients, the
 // level indicator's strokes, the equalizer's strips, knobs and switches, the decoration strip,
-// toolbar buttons, the playlist's row images, its gloss header and scroll bars, the album art
-// placeholder and the window icon) into the folder given as the only argument. The pictures are
-// committed; run the "artwork" target after changing this file.
+// toolbar buttons, the playlist's row images, its gloss header and scroll bars, the name-entry
+// panel's buttons, the album art placeholder and the window icon) into the folder given as the
+// only argument. The pictures are committed; run the "artwork" target after changing this file.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -362,6 +362,25 @@ QImage glossButton(Qt::ArrowType towards) {
     return image;
 }
 
+// The name-entry panel's buttons, 20 x 20: a green tick to apply, a red cross to drop.
+QImage nameButton(bool apply) {
+    QImage image = blank(20, 20);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x3A, 0x3D, 0x40));
+    p.setPen(QColor(0x8E, 0x92, 0x96));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3, 3);
+    p.setPen(QPen(apply ? QColor(0x73, 0xB8, 0x00) : QColor(0xD0, 0x40, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap));
+    if (apply) {
+        p.drawLine(QPointF(5, 10.5), QPointF(8.5, 14));
+        p.drawLine(QPointF(8.5, 14), QPointF(15, 6));
+    } else {
+        p.drawLine(QPointF(6, 6), QPointF(14, 14));
+        p.drawLine(QPointF(14, 6), QPointF(6, 14));
+    }
+    return image;
+}
+
 QImage slate(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(0x2F, 0x4F, 0x4F).darker(160));
@@ -415,6 +434,8 @@ int main(int argc, char* argv[]) {
         {"gloss_vtrack.png", slate(15, 16)},
         {"gloss_htrack.png", slate(16, 15)},
         {"gloss_corner.png", slate(16, 16)},
+        {"name_ok.png", nameButton(true)},
+        {"name_cancel.png", nameButton(false)},
     };
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))

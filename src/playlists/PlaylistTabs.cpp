@@ -3,6 +3,7 @@
 #include "INI.h"
 #include "MainWindowState.h"
 #include "PlaylistFiles.h"
+#include "PlaylistNameEntry.h"
 #include "PlaylistRow.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
@@ -14,7 +15,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QCursor>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -35,6 +39,8 @@ void WriteTabKey(const QString& key, const QString& value) {
 PlaylistTabs::PlaylistTabs(QWidget* band, ucHyperListNG& list, MainWindowState& state, Host host)
     : list_(list), state_(state), host_(std::move(host)), strip_(std::make_unique<TabManager>()) {
     surface_ = new TabStripSurface(*strip_, band);
+    surface_->installEventFilter(this);
+    names_ = std::make_unique<PlaylistNameEntry>(*band, *this, list_, state_);
     connect(strip_.get(), &TabManager::MouseUp, this, &PlaylistTabs::tabMgr_MouseUp);
     connect(strip_.get(), &TabManager::ItemClosing, this, &PlaylistTabs::tabMgr_ItemClosing);
     connect(strip_.get(), &TabManager::ErrorRaised, this,
@@ -141,10 +147,20 @@ QString PlaylistTabs::CurrentRowPath() {
     return row >= 0 && row < list_.Count() ? list_.SubItemText(row, PlaylistRow::PathColumn) : QString();
 }
 
+// Any button but the left one opens the tab menu for the selected tab.
 void PlaylistTabs::tabMgr_MouseUp(int Button, TabItem* item) {
-    // Only a left-button release over a tab switches playlists; other buttons do nothing here.
-    if (Button != 2 && item)
+    if (Button == 2)
+        names_->OpenTabMenu(QCursor::pos());
+    else if (item)
         SwitchPlaylist(item->Caption());
+}
+
+// A left press on the strip closes the name-entry panel.
+bool PlaylistTabs::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_ && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        names_->PicVvodTxt().hide();
+    return QObject::eventFilter(watched, event);
 }
 
 void PlaylistTabs::tabMgr_ItemClosing(TabItem* item, bool FromButton, bool& /*Cancel*/) {
@@ -206,4 +222,22 @@ int PlaylistTabs::SelActivTab() const {
 QString PlaylistTabs::mActivTabTag() const {
     const TabItem* tab = strip_->SelectedItem();
     return tab ? tab->tag.toString() : QString();
+}
+
+QString PlaylistTabs::SelectedCaption() const {
+    const TabItem* tab = strip_->SelectedItem();
+    return tab ? tab->Caption() : QString();
+}
+
+bool PlaylistTabs::RenameSelected(const QString& name) {
+    TabItem* tab = strip_->SelectedItem();
+    const QString target = PlaylistFiles::PathOf(name);
+    if (!tab || target.isEmpty())
+        return false;
+    const QString source = PlaylistFiles::PathOf(tab->Caption());
+    if (!source.isEmpty() && QFileInfo::exists(source) && !QFile::rename(source, target))
+        return false;
+    tab->SetCaption(name);
+    state_.CurrentListName = name;
+    return true;
 }

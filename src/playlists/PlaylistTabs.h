@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class PlaylistNameEntry;
 class TabItem;
 class TabManager;
 class ucHyperListNG;
@@ -67,6 +68,17 @@ public:
     int SelActivTab() const;
     // The selected tab's tag as decimal text; empty when none is selected.
     QString mActivTabTag() const;
+    // The selected tab's caption; empty when none is selected.
+    QString SelectedCaption() const;
+    // Gives the selected playlist the name `name`: its file is renamed in one step (never over
+    // another file) and the tab and CurrentListName follow. A playlist never saved has no file to
+    // rename. False, with nothing changed, when the file could not be renamed or no tab is selected.
+    bool RenameSelected(const QString& name);
+    // The tab menu and the name-entry panel.
+    PlaylistNameEntry& Names() { return *names_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void tabMgr_MouseUp(int Button, TabItem* item);
@@ -81,4 +93,5 @@ private:
     Host host_;
     std::unique_ptr<TabManager> strip_;
     QPointer<TabStripSurface> surface_;  // a child of the band, which may go first
+    std::unique_ptr<PlaylistNameEntry> names_;
 };

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include <algorithm>
+
 namespace {
 Qt::Alignment alignmentOf(int align) {
     switch (align) {
@@ -61,6 +63,18 @@ void HyperListModel::RemoveRow(int row) {
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
+}
+
+void HyperListModel::MoveRow(int from, int to) {
+    if (from == to)
+        return;
+    // The destination is counted in the order before the move: past the row itself when it goes down.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    if (to > from)
+        std::rotate(rows_.begin() + from, rows_.begin() + from + 1, rows_.begin() + to + 1);
+    else
+        std::rotate(rows_.begin() + to, rows_.begin() + from, rows_.begin() + from + 1);
+    endMoveRows();
 }
 
 void HyperListModel::ResizeRows(int count) {

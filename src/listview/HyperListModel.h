@@ -41,6 +41,8 @@ public:
     clsListItem& AppendRow();
     // Removes the record of an existing row; later rows move up by one.
     void RemoveRow(int row);
+    // Moves existing row `from` to position `to`; the rows between move up or down by one.
+    void MoveRow(int from, int to);
     // Grows the store with blank records or drops records at its end until it holds `count`.
     void ResizeRows(int count);
     // Replaces every record at once.
@@ -54,6 +56,8 @@ public:
     void ClearImages();
     // Adds a row image and returns its number; a row shows the image its Icon names.
     int AddImage(const QPixmap& image);
+    // Row image `number`; null when there is none.
+    QPixmap Image(int number) const { return images_.value(number); }
     // The height every row is given, in pixels.
     void SetRowHeight(int height);
 

@@ -4,7 +4,9 @@
 #include "GlossScrollBar.h"
 
 #include <QHeaderView>
+#include <QDrag>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +18,12 @@ HyperListView::HyperListView(QWidget* parent) : QTreeView(parent) {
     corner_->setScaledContents(true);
     corner_->setPixmap(QPixmap(QStringLiteral(":/art/gloss_corner.png")));
     corner_->hide();
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(false);  // the target row is marked instead
+    setAutoScrollMargin(24);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);  // the view then measures one row, not all of them
@@ -53,6 +61,85 @@ void HyperListView::SetScrollBarsSkinned(bool on) {
         corner_->show();
 }
 
+void HyperListView::SetRowDrag(std::function<QString(int)> dragText, std::function<QPixmap()> image) {
+    dragText_ = std::move(dragText);
+    dragImage_ = std::move(image);
+}
+
+bool HyperListView::IsRowDrag(const QMimeData* data) {
+    return data && !data->hasUrls() && data->hasText() && data->text().size() > 1
+           && data->text().contains(QStringLiteral("\r\n"));
+}
+
+void HyperListView::startDrag(Qt::DropActions /*supportedActions*/) {
+    const int row = currentIndex().row();
+    if (pressedButton_ != Qt::LeftButton || row < 0 || !dragText_)
+        return;
+    emit RowDragStarted(row);
+    auto* data = new QMimeData;
+    data->setText(dragText_(row));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(dragImage_ ? dragImage_() : QPixmap());
+    drag->setHotSpot(QPoint(-8, -8));
+    selectionModel()->clearSelection();
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    markDropTarget(-1);
+}
+
+// Files, and rows of a list, are taken; anything else dragged over the list is not.
+void HyperListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || IsRowDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HyperListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls() && !IsRowDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QTreeView::dragMoveEvent(event);  // scrolls near the edges
+    const int row = RowAt(event->position().toPoint());
+    if (row >= 0)
+        markDropTarget(row);
+    event->acceptProposedAction();
+}
+
+void HyperListView::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls()) {
+        QStringList paths;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        event->acceptProposedAction();
+        emit FilesDropped(paths);
+        return;
+    }
+    // A row of a list that may be moved is moved; a copy, or text from elsewhere, changes nothing.
+    if (!IsRowDrag(data) || !(event->possibleActions() & Qt::MoveAction) || !model() || model()->rowCount() == 0) {
+        event->ignore();
+        return;
+    }
+    const int row = RowAt(event->position().toPoint());
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    markDropTarget(-1);
+    // Below the last row a user drags "to the end".
+    emit RowDropped(row >= 0 ? row : model()->rowCount() - 1);
+}
+
+void HyperListView::markDropTarget(int row) {
+    if (row == dropTarget_)
+        return;
+    const int before = dropTarget_;
+    dropTarget_ = row;
+    viewport()->update(RowRect(before));
+    viewport()->update(RowRect(row));
+}
+
 void HyperListView::SetBackgroundPicture(const QImage& picture, bool tiled, bool centred) {
     picture_ = picture;
     tiled_ = tiled;
@@ -71,6 +158,12 @@ void HyperListView::paintEvent(QPaintEvent* event) {
         paintBackgroundPicture(painter);
     }
     QTreeView::paintEvent(event);
+    if (dropTarget_ >= 0) {  // the drop target shows dimmed
+        QPainter painter(viewport());
+        QColor veil = palette().color(QPalette::Base);
+        veil.setAlpha(140);
+        painter.fillRect(RowRect(dropTarget_), veil);
+    }
     if (bar_.image.isNull())
         return;
     QPainter painter(viewport());
@@ -97,6 +190,7 @@ void HyperListView::scrollContentsBy(int dx, int dy) {
 }
 
 void HyperListView::mousePressEvent(QMouseEvent* event) {
+    pressedButton_ = event->button();
     QTreeView::mousePressEvent(event);
     emit InputHandled();
 }

@@ -5,8 +5,10 @@
 // compare the row states before and after.
 
 #include <QImage>
+#include <QPixmap>
 #include <QTreeView>
 #include <cstdint>
+#include <functional>
 
 class GlossHeader;
 class QLabel;
@@ -31,8 +33,21 @@ public:
     GlossHeader& Header() const;
     // Both scroll bars, and the corner where they meet, in the gloss look or the platform's.
     void SetScrollBarsSkinned(bool on);
+    // Rows are dragged with the left button only, carrying `dragText` of the row as plain text
+    // and showing `image` 8 pixels right of and below the pointer.
+    void SetRowDrag(std::function<QString(int)> dragText, std::function<QPixmap()> image);
+    // The row carrying the drop-target mark; -1 for none.
+    int DropTargetRow() const { return dropTarget_; }
+    // Whether dragged `data` is a row of a list: plain text holding a line break.
+    static bool IsRowDrag(const QMimeData* data);
 
 signals:
+    // A drag of `row` began.
+    void RowDragStarted(int row);
+    // A dragged row was dropped on `row` (the last row for empty space below the rows).
+    void RowDropped(int row);
+    // Files were dropped: their local paths in order (any that were not local files are left out).
+    void FilesDropped(const QStringList& paths);
     // A mouse button was released over `row`.
     void ButtonReleased(int row, Qt::MouseButton button);
     // A row was double-clicked (never sent for empty space).
@@ -47,11 +62,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void paintBackgroundPicture(QPainter& painter) const;
 
+    void markDropTarget(int row);
+
     QLabel* corner_;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    std::function<QString(int)> dragText_;
+    std::function<QPixmap()> dragImage_;
+    int dropTarget_ = -1;
     QImage picture_;
     bool tiled_ = true;
     bool centred_ = false;

@@ -64,7 +64,17 @@ ucHyperListNG::ucHyperListNG(QWidget* parent)
 
     connect(view_, &HyperListView::InputHandled, this, &ucHyperListNG::settleStates);
     connect(view_, &HyperListView::ButtonReleased, this, &ucHyperListNG::onButtonReleased);
-    connect(view_, &HyperListView::RowDoubleClicked, this, &ucHyperListNG::eHItemDblClick);
+    connect(view_, &HyperListView::RowDoubleClicked, this, [this](int row) {
+        lastPressed_ = row;
+        emit eHItemDblClick(row);
+    });
+    view_->SetRowDrag([this](int row) { return dragText(row); }, [this] { return model_->Image(0); });
+    connect(view_, &HyperListView::RowDragStarted, this, [this](int row) { lastPressed_ = row; });
+    connect(view_, &HyperListView::RowDropped, this, &ucHyperListNG::onRowDropped);
+    connect(view_, &HyperListView::FilesDropped, this, [this](const QStringList& paths) {
+        Izmenenie = true;
+        emit FilesDropped(paths);
+    });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ucHyperListNG::scheduleSettle);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &ucHyperListNG::scheduleSettle);
     connect(view_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -471,7 +481,32 @@ void ucHyperListNG::scheduleSettle() {
         Qt::QueuedConnection);
 }
 
+// The row image number, then the texts of every column, each after a line break; a closing CR.
+QString ucHyperListNG::dragText(int row) const {
+    if (!model_->HasRow(row))
+        return {};
+    const clsListItem& record = model_->Row(row);
+    QString text = QString::number(record.Icon) + QStringLiteral("\r\n") + record.Text();
+    for (int column = 1; column < ColumnCount(); ++column)
+        text += QStringLiteral("\r\n") + record.SubItemText(column);
+    return text + QLatin1Char('\r');
+}
+
+// The row last pressed goes to `target`; the rows between move up or down by one.
+void ucHyperListNG::onRowDropped(int target) {
+    const int32_t source = lastPressed_;
+    Izmenenie = true;
+    if (!model_->HasRow(source) || !model_->HasRow(target))
+        return;
+    model_->MoveRow(source, target);
+    view_->setCurrentIndex(model_->index(target, 0));
+    adoptStates();
+    view_->viewport()->update();
+    emit eHItemDragDrop(source, target);
+}
+
 void ucHyperListNG::onButtonReleased(int row, Qt::MouseButton button) {
+    lastPressed_ = row;
     if (AlphaBarActive() && (button == Qt::LeftButton || button == Qt::RightButton))
         drawSelectorBar(row);
     if (button == Qt::RightButton && row >= 0)

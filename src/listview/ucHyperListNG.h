@@ -211,10 +211,12 @@ signals:
     void eHItemDblClick(int lItem);
     // A row was right-clicked.
     void eHIPopupMenu(int lItem);
-    // Declared for row dragging and file drops; not emitted yet. A row was dragged from
-    // `lSource` to `lTarget` inside the list.
+    // A row was dragged from `lSource` to `lTarget` inside the list, which has moved it there.
     void eHItemDragDrop(int lSource, int lTarget);
-    // Files from outside were dropped on the list; `Button` may be changed by the receiver.
+    // Files were dropped on the list: their local paths, in order. The host adds their rows and
+    // then raises DataFilesDragDrop.
+    void FilesDropped(const QStringList& paths);
+    // Rows for dropped files were added (the host raises it); `Button` may be changed by the receiver.
     void DataFilesDragDrop(const QMimeData* Data, qint16& Button);
     // A column header was clicked (only while ItemsSorted is on).
     void eHColumnClick(int Column);
@@ -237,6 +239,8 @@ private:
     void adoptStates();
     void scheduleSettle();
     void onButtonReleased(int row, Qt::MouseButton button);
+    void onRowDropped(int target);
+    QString dragText(int row) const;
     void updateRowHeight();
     void applyColors();
     void drawSelectorBar(int row);
@@ -251,6 +255,7 @@ private:
     bool barTheme_ = false;
     uint8_t barOpacity_ = 0;
     bool hasPicture_ = false;
+    int32_t lastPressed_ = -1;  // the row last clicked or dragged; the source of a row drop
     RowStates settled_;
     bool settlePending_ = false;
 };

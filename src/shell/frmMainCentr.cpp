@@ -11,6 +11,7 @@
 #include "LayoutController.h"
 #include "ListAppearance.h"
 #include "ListContextMenu.h"
+#include "ListFileDrops.h"
 #include "ListControlSetup.h"
 #include "MainLayout.h"
 #include "MainWindowHook.h"
@@ -105,6 +106,7 @@ frmMainCentr::frmMainCentr(QWidget* parent)
         ListContextMenu::Controls{*this, *ucHyperListNG1, *BotPlayStop}, state, *listLook_,
         ListContextMenu::Host{[this](int32_t row) { ShowTrackInfo(row); },
                               [this] { return tabs_ ? tabs_->mActivTabTag() : QString(); }});
+    fileDrops_ = std::make_unique<ListFileDrops>(*ucHyperListNG1, state);
     // After the close the engine is gone: a further step or poll would act on a closed window.
     connect(this, &frmMainCentr::Ended, playback_.get(), &PlaybackController::EndProgress);
     connect(this, &frmMainCentr::Ended, keys_.get(), &KeyCommands::EndKeyStateTimer);

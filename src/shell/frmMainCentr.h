@@ -20,6 +20,7 @@ class KeyCommands;
 class LayoutController;
 class ListAppearance;
 class ListContextMenu;
+class ListFileDrops;
 class Mscloll;
 class PlaylistTabs;
 class MainWindowHook;
@@ -95,6 +96,8 @@ public:
     ListAppearance& ListLook() { return *listLook_; }
     // The list's context menu and the answers to the list's events.
     ListContextMenu& ListMenu() { return *listMenu_; }
+    // Rows for files dropped on the list.
+    ListFileDrops& FileDrops() { return *fileDrops_; }
 
     // Shows the warning titled "Error" with `text` and the audio library's last error code.
     void Error_(const QString& text);
@@ -200,4 +203,5 @@ private:
     std::unique_ptr<SpectrumDisplay> analyser_;
     std::unique_ptr<ListAppearance> listLook_;
     std::unique_ptr<ListContextMenu> listMenu_;
+    std::unique_ptr<ListFileDrops> fileDrops_;
 };

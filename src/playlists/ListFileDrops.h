@@ -1,0 +1,39 @@
+#pragma once
+// Files dropped on the playlist from a file manager: every file of a supported type becomes a row
+// at the end of the list, in the order dropped, a folder's files in the folder scanner's order.
+// Rows are added a few at a time between the window's events, so a drop of thousands of files
+// keeps the window answering; when they are all in, the list raises DataFilesDragDrop once.
+// Files that vanished since the drag and files of other types give no row.
+
+#include "ScanDrive.h"
+
+#include <QObject>
+#include <QStringList>
+
+class ucHyperListNG;
+struct MainWindowState;
+
+class ListFileDrops : public QObject {
+    Q_OBJECT
+public:
+    // Rows added between two looks at the window's events.
+    static constexpr int RowsPerSlice = 20;
+
+    ListFileDrops(ucHyperListNG& list, const MainWindowState& state);
+
+    // Takes the dropped paths (files and folders) and starts adding their rows.
+    void FilesDropped(const QStringList& paths);
+    // Whether rows of a drop are still being added.
+    bool Adding() const { return !pending_.isEmpty(); }
+
+private:
+    QStringList supportedFiles(const QStringList& paths);
+    void addSlice();
+    void finish();
+
+    ucHyperListNG& list_;
+    const MainWindowState& state_;
+    ScanDrive scanner_;
+    QStringList pending_;
+    QString listName_;  // the playlist the drop went to; another one shown ends the adding
+};

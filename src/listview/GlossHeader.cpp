@@ -33,6 +33,10 @@ void GlossHeader::Unskin() {
 void GlossHeader::DrawNineSlice(QPainter& painter, const QImage& picture, int frame, const QRect& target) {
     const int x0 = frame * FrameWidth, w = target.width(), h = target.height(), b = Border;
     const int middleHeight = FrameHeight - 2 * b;
+    if (w < 2 * b || h < 2 * b) {  // too small for borders: the whole frame squeezed
+        painter.drawImage(target, picture, QRect(x0, 0, FrameWidth, FrameHeight));
+        return;
+    }
     const QPoint at = target.topLeft();
     const auto draw = [&](QRect to, QRect from) { painter.drawImage(to.translated(at), picture, from); };
     draw({0, 0, b, b}, {x0, 0, b, b});

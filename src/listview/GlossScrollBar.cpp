@@ -21,7 +21,7 @@ void GlossScrollBar::takeAction(int action) {
     switch (action) {
     case SliderSingleStepSub: action_ = LineBack; break;
     case SliderSingleStepAdd: action_ = LineForward; break;
-    case SliderMove: action_ = ThumbDrag; break;
+    case SliderMove: action_ = isSliderDown() ? ThumbDrag : Other; break;  // the wheel moves it too
     default: action_ = Other; break;
     }
     update();

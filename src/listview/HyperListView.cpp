@@ -142,6 +142,7 @@ void HyperListView::markDropTarget(int row) {
 
 void HyperListView::SetBackgroundPicture(const QImage& picture, bool tiled, bool centred) {
     picture_ = picture;
+    tile_ = QPixmap::fromImage(picture);
     tiled_ = tiled;
     centred_ = centred;
     viewport()->update();
@@ -175,7 +176,7 @@ void HyperListView::paintEvent(QPaintEvent* event) {
 void HyperListView::paintBackgroundPicture(QPainter& painter) const {
     const QRect area = viewport()->rect();
     if (tiled_) {
-        painter.drawTiledPixmap(area, QPixmap::fromImage(picture_));
+        painter.drawTiledPixmap(area, tile_);
         return;
     }
     const QPoint at = centred_ ? area.center() - QPoint(picture_.width() / 2, picture_.height() / 2) : QPoint(0, 0);

@@ -78,6 +78,7 @@ private:
     std::function<QPixmap()> dragImage_;
     int dropTarget_ = -1;
     QImage picture_;
+    QPixmap tile_;  // the picture, converted once for tiling
     bool tiled_ = true;
     bool centred_ = false;
     struct PendingBar {

@@ -27,7 +27,8 @@ bool isAscii(QByteArrayView bytes) {
 // nullptr when a character does not fit the code page. ASCII is the same in both.
 char* encodeWindows1251(QByteArrayView cell, char* out) {
     if (isAscii(cell)) {
-        std::memcpy(out, cell.data(), size_t(cell.size()));
+        if (!cell.isEmpty())
+            std::memcpy(out, cell.data(), size_t(cell.size()));
         return out + cell.size();
     }
     const QString text = QString::fromUtf8(cell);

@@ -155,7 +155,8 @@ void clsListItem::SetCellsUtf8(std::span<const QByteArrayView> cells) {
     char* out = packed.data();
     for (QByteArrayView cell : cells) {
         writeLength(out, cell.size());
-        std::memcpy(out + PrefixLength, cell.data(), size_t(cell.size()));
+        if (!cell.isEmpty())
+            std::memcpy(out + PrefixLength, cell.data(), size_t(cell.size()));
         out += PrefixLength + cell.size();
     }
     cells_ = std::move(packed);

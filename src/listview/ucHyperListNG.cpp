@@ -8,6 +8,7 @@
 #include "PlaylistFile.h"
 #include "SelectorBar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -382,14 +383,15 @@ void ucHyperListNG::drawSelectorBar(int row) {
 }
 
 bool ucHyperListNG::BackgroundPicture(const QString& sPath, int32_t eStyle, bool bCenter) {
-    if (!QFileInfo(sPath).isFile()) {
-        emit eHErrCond(QStringLiteral("BackgroundPicture"), ErrOutOfRange);
-        return false;
-    }
+    // Removing works whatever became of the file: a picture moved away since must not stay.
     if (eStyle == PictureRemoved) {
         view_->SetBackgroundPicture({}, false, false);
         hasPicture_ = false;
         return true;
+    }
+    if (!QFileInfo(sPath).isFile()) {
+        emit eHErrCond(QStringLiteral("BackgroundPicture"), ErrOutOfRange);
+        return false;
     }
     const QImage picture = readPicture(sPath);
     if (picture.isNull()) {
@@ -410,10 +412,10 @@ void ucHyperListNG::applyColors() {
         palette.setColor(QPalette::Base, ListColor(look_.backColor));
     // The picture look never shows the view's own selection highlight, not even under the row.
     const bool pictureLook = look_.alphaBarActive && !look_.customDraw;
-    palette.setBrush(QPalette::Active, QPalette::Highlight,
-                     pictureLook ? QBrush(Qt::transparent) : style()->standardPalette().brush(QPalette::Active, QPalette::Highlight));
-    palette.setBrush(QPalette::Inactive, QPalette::Highlight,
-                     pictureLook ? QBrush(Qt::transparent) : style()->standardPalette().brush(QPalette::Inactive, QPalette::Highlight));
+    const QPalette platform = QApplication::palette(view_);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setBrush(group, QPalette::Highlight,
+                         pictureLook ? QBrush(Qt::transparent) : platform.brush(group, QPalette::Highlight));
     view_->setPalette(palette);
 }
 

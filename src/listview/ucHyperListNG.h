@@ -151,8 +151,8 @@ public:
     // The bar's opacity out of 255.
     uint8_t AlphaBarTransparency() const { return barOpacity_; }
     // Shows the picture file `sPath` behind the rows: `eStyle` 16 tiles it, 0 shows it once
-    // (centred with `bCenter`), -1 removes it. The path must name an existing, readable picture
-    // (eHErrCond "BackgroundPicture" and false otherwise, also for a removal). Very large pictures
+    // (centred with `bCenter`), -1 removes it (whatever the path). The path must name an existing,
+    // readable picture (eHErrCond "BackgroundPicture" and false otherwise). Very large pictures
     // are scaled down to at most 4096 pixels a side.
     bool BackgroundPicture(const QString& sPath, int32_t eStyle, bool bCenter);
     // Whether a background picture is shown.

@@ -116,7 +116,7 @@ void ListContextMenu::MenuItem_Click(int index) {
     switch (index) {
     case RemoveFromPlaylist:
         RunGuarded([&] { releaseStreamIfLocked(path); });
-        RunGuarded([&] { removePopupRow(); });
+        RunGuarded([&] { removePopupRow(path); });
         break;
     case MoveFileToTrash: RunGuarded([&] { moveFileToTrash(path); }); break;
     case ClearPlaylist: RunGuarded([&] { clearPlaylist(); }); break;
@@ -126,9 +126,11 @@ void ListContextMenu::MenuItem_Click(int index) {
 }
 
 // The current row keeps its track: rows above it move up with it (removing row 0 while it is
-// current leaves -1, so that the next track is row 0).
-void ListContextMenu::removePopupRow() {
-    c_.list.ItemRemove(PopupRow);
+// current leaves -1, so that the next track is row 0). Nothing happens when the row no longer
+// holds `path` (the rows changed while the menu or a message was open).
+void ListContextMenu::removePopupRow(const QString& path) {
+    if (c_.list.SubItemText(PopupRow, PlaylistRow::PathColumn) != path || !c_.list.ItemRemove(PopupRow))
+        return;
     c_.list.Izmenenie = true;
     if (PopupRow <= state_.CurrentIndex)
         --state_.CurrentIndex;
@@ -140,17 +142,16 @@ void ListContextMenu::removePopupRow() {
 void ListContextMenu::moveFileToTrash(const QString& path) {
     if (!ModAPI::FileExists(path)) {
         warn(FileNotFound);
-        removePopupRow();
+        removePopupRow(path);
         return;
     }
     releaseStreamIfLocked(path);
     if (ModAPI::IsFileLocked(path)) {
-        TrackStream::Release(state_.StreamHandle);
         warn(FileInUse);
         return;
     }
     switch (ModAPI::MoveToTrash(path, true)) {
-    case ModAPI::Recycling::Done: removePopupRow(); break;
+    case ModAPI::Recycling::Done: removePopupRow(path); break;
     case ModAPI::Recycling::Failed: warn(TrashFailed(path)); break;
     case ModAPI::Recycling::Declined: break;
     }
@@ -191,8 +192,9 @@ void ListContextMenu::showInFolder(const QString& path) {
     });
 }
 
+// Only our own playback of the file can be given up; another program's lock stays its own.
 void ListContextMenu::releaseStreamIfLocked(const QString& path) {
-    if (ModAPI::IsFileLocked(path))
+    if (path == state_.CurrentTrackPath && ModAPI::IsFileLocked(path))
         TrackStream::Release(state_.StreamHandle);
 }
 

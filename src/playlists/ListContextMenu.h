@@ -57,7 +57,7 @@ public:
 
 private:
     void buildMenu();
-    void removePopupRow();
+    void removePopupRow(const QString& path);
     void moveFileToTrash(const QString& path);
     void clearPlaylist();
     void showInFolder(const QString& path);

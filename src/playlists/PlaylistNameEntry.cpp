@@ -83,17 +83,19 @@ void PlaylistNameEntry::OpenTabMenu(const QPoint& globalPos) {
     const int32_t row = state_.CurrentIndex;
     const QString path = row >= 0 && row < list_.Count() ? list_.SubItemText(row, PlaylistRow::PathColumn) : QString();
     QString folder = ModAPI::ParentFolderName(path);
-    folderName_->setVisible(!folder.isEmpty());
-    if (!folder.isEmpty()) {
+    if (!folder.isEmpty())
         folder = PlaylistFiles::SafeCaption(folder);
-        folderName_->setText(DubolTab(folder));
-    }
+    const QString name = folder.isEmpty() || PlaylistNaming::IsReservedName(folder) ? QString() : DubolTab(folder);
+    folderName_->setVisible(!name.isEmpty());
+    folderName_->setData(name);
+    folderName_->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));  // no shortcut letter
     menu_->popup(globalPos);
 }
 
 void PlaylistNameEntry::NameListDir_Click() {
-    if (!folderName_->text().isEmpty())
-        tabs_.RenameSelected(folderName_->text());
+    const QString name = folderName_->data().toString();
+    if (!name.isEmpty() && !tabs_.RenameSelected(name))
+        QMessageBox::information(panel_->window(), ProgramName, PlaylistNaming::RefusedName);
 }
 
 void PlaylistNameEntry::NameListTxt_Click() {
@@ -114,8 +116,11 @@ void PlaylistNameEntry::ImgTxtOk_Click(int index) {
         return;
     }
     text_->setText(DubolTab(name));
-    if (!text_->text().isEmpty())
-        tabs_.RenameSelected(text_->text());
+    // A name the file system refuses (too long, say) or a failed rename keeps the panel open.
+    if (text_->text().isEmpty() || !tabs_.RenameSelected(text_->text())) {
+        refuse();
+        return;
+    }
     panel_->hide();
 }
 

@@ -234,10 +234,13 @@ bool PlaylistTabs::RenameSelected(const QString& name) {
     const QString target = PlaylistFiles::PathOf(name);
     if (!tab || target.isEmpty())
         return false;
-    const QString source = PlaylistFiles::PathOf(tab->Caption());
+    const QString old = tab->Caption();
+    const QString source = PlaylistFiles::PathOf(old);
     if (!source.isEmpty() && QFileInfo::exists(source) && !QFile::rename(source, target))
         return false;
     tab->SetCaption(name);
-    state_.CurrentListName = name;
+    // The list shows the selected tab's playlist unless a press selected it without a release.
+    if (state_.CurrentListName == old)
+        state_.CurrentListName = name;
     return true;
 }

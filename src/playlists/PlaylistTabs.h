@@ -71,7 +71,7 @@ public:
     // The selected tab's caption; empty when none is selected.
     QString SelectedCaption() const;
     // Gives the selected playlist the name `name`: its file is renamed in one step (never over
-    // another file) and the tab and CurrentListName follow. A playlist never saved has no file to
+    // another file) and the tab follows, and CurrentListName when it named that playlist. A playlist never saved has no file to
     // rename. False, with nothing changed, when the file could not be renamed or no tab is selected.
     bool RenameSelected(const QString& name);
     // The tab menu and the name-entry panel.

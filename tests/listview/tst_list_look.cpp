@@ -208,12 +208,15 @@ void TestListLook::badPicturesAreRefused() {
     ListFixture f;
     QSignalSpy errors(&f.list, &ucHyperListNG::eHErrCond);
     QVERIFY(!f.list.BackgroundPicture(folder.filePath(QStringLiteral("missing.jpg")), 16, true));
-    QVERIFY(!f.list.BackgroundPicture(folder.filePath(QStringLiteral("missing.jpg")), -1, true));
     QVERIFY(!f.list.BackgroundPicture(text.fileName(), 16, true));
     QVERIFY(!f.list.HasBackgroundPicture());
-    QCOMPARE(errors.count(), 3);
+    QCOMPARE(errors.count(), 2);
     QCOMPARE(errors.first().first().toString(), QStringLiteral("BackgroundPicture"));
     QVERIFY(f.list.BackgroundPicture(huge, 16, true));  // read scaled down
+    // A picture that went away since it was shown still goes when the look changes.
+    QVERIFY(QFile::remove(huge));
+    QVERIFY(f.list.BackgroundPicture(huge, -1, true));
+    QVERIFY(!f.list.HasBackgroundPicture());
 }
 
 // The picture look over a black list: a click blends the bar over the whole row at 100/255, and

@@ -226,6 +226,8 @@ void TestPlaylistNaming::folderNameInTheTabMenu_data() {
     QTest::newRow("top of the disk") << "/a.mp3" << "";
     QTest::newRow("nested folder") << "/music/Jazz/x.ogg" << "Jazz - 1";  // a tab Jazz exists
     QTest::newRow("forbidden characters") << "/music/a:b|c/x.ogg" << "a_b_c";
+    QTest::newRow("an ampersand") << "/music/AC&DC/x.ogg" << "AC&DC";
+    QTest::newRow("a device name") << "/music/con/x.ogg" << "";
     QTest::newRow("empty list") << "" << "";
 }
 
@@ -242,7 +244,7 @@ void TestPlaylistNaming::folderNameInTheTabMenu() {
     QCOMPARE(names().NameListDir().isVisible(), !shown.isEmpty());
     if (shown.isEmpty())
         return;
-    QCOMPARE(names().NameListDir().text(), shown);
+    QCOMPARE(names().NameListDir().text(), QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
     names().NameListDir().trigger();
     QCOMPARE(tabs().SelectedCaption(), shown);
 }

@@ -4,6 +4,7 @@
 // the scan (the window must answer within 50 ms). Run ./bench_folderscan.
 #include "EntryRoutine.h"
 #include "FolderScanController.h"
+#include "ListFileDrops.h"
 #include "Id3Fixtures.h"
 #include "MainWindowLifecycle.h"
 #include "MainWindowState.h"
@@ -20,6 +21,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -197,5 +201,54 @@ void BM_ScanAndAddRows(benchmark::State& state) {
     Report(state, window.ucHyperListNG1->Count(), longest);
 }
 BENCHMARK(BM_ScanAndAddRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Files dropped on the list of a started main window, as a file manager drops them: the tree's
+// folder (arg 0) or its 2,000 files as URIs (arg 1). Reported: the time until every row is in and
+// the longest wait of the event loop meanwhile.
+void BM_DropOnList(benchmark::State& state) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    TempProgramFolder program;
+    frmMainCentr window;
+    if (!window.Lifecycle().Form_Load()) {
+        state.SkipWithError("the main window did not start");
+        return;
+    }
+    ShowMainWindow(window);
+    QList<QUrl> urls;
+    if (state.range(0) == 0) {
+        urls << QUrl::fromLocalFile(MusicTree());
+    } else {
+        ScanDrive scanner;
+        scanner.Init();
+        scanner.SetScanPath(MusicTree());
+        QObject::connect(&scanner, &ScanDrive::GetFile, [&](const QString& name, const QString& folder) {
+            urls << QUrl::fromLocalFile(folder + QLatin1Char('/') + name);
+        });
+        scanner.DoScan(5);
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget* viewport = window.ucHyperListNG1->findChild<QTreeView*>()->viewport();
+    StallMeter stalls;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.ucHyperListNG1->ClearList();
+        state.ResumeTiming();
+        stalls.Start();
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        while (window.FileDrops().Adding())
+            QCoreApplication::processEvents();
+        stalls.Pass();
+        longest = std::max(longest, stalls.LongestMs());
+    }
+    if (window.ucHyperListNG1->Count() != TreeFiles)
+        state.SkipWithError(("not every file became a row: " + std::to_string(window.ucHyperListNG1->Count())).c_str());
+    Report(state, window.ucHyperListNG1->Count(), longest);
+}
+BENCHMARK(BM_DropOnList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

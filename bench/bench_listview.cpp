@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
+#include <QTest>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -163,5 +165,30 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollOnePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A row dropped on another in the zebra look: from the drop to the repainted view.
+void BM_DropRow(benchmark::State& state) {
+    auto list = makeList();
+    list->LoadFileListArray(playlistFile());
+    applyLook(*list, 1);
+    QTreeView* view = list->findChild<QTreeView*>();
+    view->scrollTo(view->model()->index(RowCount / 2, 0), QAbstractItemView::PositionAtTop);
+    const int top = list->RowTopIndex();
+    const auto centre = [&](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+    QMimeData data;
+    data.setText(QStringLiteral("0\r\nTrack\r\nArtist\r\n3:07\r\n/x.mp3\r"));
+    bool down = false;
+    for (auto _ : state) {
+        const int source = down ? top + 10 : top + 2, target = down ? top + 2 : top + 10;
+        down = !down;
+        state.PauseTiming();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(source));
+        state.ResumeTiming();
+        QDropEvent drop(centre(target), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+        benchmark::DoNotOptimize(list->grab());
+    }
+}
+BENCHMARK(BM_DropRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -209,7 +209,17 @@ void HyperListView::mouseDoubleClickEvent(QMouseEvent* event) {
         emit RowDoubleClicked(row);
 }
 
+// Esc hands the keyboard back to the window, Space only repaints; the rest is the view's own
+// (Tab moves on to the next control).
 void HyperListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        clearFocus();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        viewport()->update();
+        return;
+    }
     QTreeView::keyPressEvent(event);
     emit InputHandled();
 }

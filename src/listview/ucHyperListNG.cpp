@@ -78,9 +78,12 @@ ucHyperListNG::ucHyperListNG(QWidget* parent)
     });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ucHyperListNG::scheduleSettle);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &ucHyperListNG::scheduleSettle);
+    // The rows are never sorted: a header click is reported, and so is the sort that cannot be made.
     connect(view_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (ItemsSorted)
-            emit eHColumnClick(column);
+        if (!ItemsSorted)
+            return;
+        emit eHColumnClick(column);
+        emit eHErrCond(QStringLiteral("Sort_Control"), ErrCannotSort);
     });
 }
 

@@ -30,6 +30,8 @@ class ucHyperListNG : public QWidget {
 public:
     // Error number reported for a row or column that does not exist.
     static constexpr int ErrOutOfRange = 9;
+    // Error number reported for the sort a header click would ask for, which is never made.
+    static constexpr int ErrCannotSort = 5;
 
     explicit ucHyperListNG(QWidget* parent = nullptr);
     ~ucHyperListNG() override;

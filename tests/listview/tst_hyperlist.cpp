@@ -53,6 +53,7 @@ private slots:
     void rowClicksRaiseTheirEvents();
     void selectionRaisesItemClickOnlyForRowsWithoutState();
     void headerClicksAreReportedWhileItemsSorted();
+    void spaceAndEscape();
     void visibleRowsAndScrolling();
     void viewFillsTheControlAndTakesTheFocusWhenAsked();
     void saveWritesTheLayoutByteForByte();
@@ -235,6 +236,7 @@ void TestHyperList::headerClicksAreReportedWhileItemsSorted() {
     ListFixture f;
     f.addNumbered(3);
     QSignalSpy columns(&f.list, &ucHyperListNG::eHColumnClick);
+    QSignalSpy errors(&f.list, &ucHyperListNG::eHErrCond);
     QHeaderView* header = f.view()->header();
     const auto clickColumn = [&](int column) {
         const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
@@ -247,6 +249,23 @@ void TestHyperList::headerClicksAreReportedWhileItemsSorted() {
     clickColumn(0);
     QCOMPARE(rowsOf(columns), QList<int>({2, 0}));
     QCOMPARE(f.titles(), QStringList({"Track 0", "Track 1", "Track 2"}));
+    QCOMPARE(errors.count(), 2);  // each click: the sort that is never made
+    QCOMPARE(errors[0][0].toString(), QStringLiteral("Sort_Control"));
+}
+
+// Space only repaints (it selects nothing); Esc hands the keyboard back to the window.
+void TestHyperList::spaceAndEscape() {
+    ListFixture f;
+    f.addNumbered(4);
+    QTreeView* view = f.view();
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    view->setCurrentIndex(view->model()->index(2, 0));
+    view->selectionModel()->clearSelection();
+    QTest::keyClick(view, Qt::Key_Space);
+    QVERIFY(!view->selectionModel()->isRowSelected(2, {}));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->hasFocus());
 }
 
 void TestHyperList::visibleRowsAndScrolling() {

@@ -48,7 +48,7 @@ QVariant HyperListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags HyperListModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
 }
 
 clsListItem& HyperListModel::AppendRow() {

@@ -69,7 +69,7 @@ ucHyperListNG::ucHyperListNG(QWidget* parent)
         lastPressed_ = row;
         emit eHItemDblClick(row);
     });
-    view_->SetRowDrag([this](int row) { return dragText(row); }, [this] { return model_->Image(0); });
+    view_->SetRowDrag([this](int row) { return DragText(row); }, [this] { return model_->Image(0); });
     connect(view_, &HyperListView::RowDragStarted, this, [this](int row) { lastPressed_ = row; });
     connect(view_, &HyperListView::RowDropped, this, &ucHyperListNG::onRowDropped);
     connect(view_, &HyperListView::FilesDropped, this, [this](const QStringList& paths) {
@@ -233,7 +233,14 @@ void ucHyperListNG::ListRefresh(bool /*bErase*/) { view_->viewport()->update(); 
 
 bool ucHyperListNG::Focus() const { return view_->hasFocus(); }
 
+// The control taking the focus (not the view keeping it) selects its top visible row, scrolled
+// fully into view, before the host marks a row of its own.
 void ucHyperListNG::SetFocus(bool focus) {
+    if (focus && !view_->hasFocus() && Count() > 0) {
+        const QModelIndex top = model_->index(RowTopIndex(), 0);
+        view_->scrollTo(top, QAbstractItemView::EnsureVisible);
+        view_->setCurrentIndex(top);
+    }
     QMetaObject::invokeMethod(
         view_, [view = view_, focus] { focus ? view->setFocus() : view->clearFocus(); }, Qt::QueuedConnection);
 }
@@ -486,8 +493,7 @@ void ucHyperListNG::scheduleSettle() {
         Qt::QueuedConnection);
 }
 
-// The row image number, then the texts of every column, each after a line break; a closing CR.
-QString ucHyperListNG::dragText(int row) const {
+QString ucHyperListNG::DragText(int row) const {
     if (!model_->HasRow(row))
         return {};
     const clsListItem& record = model_->Row(row);

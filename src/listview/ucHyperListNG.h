@@ -92,7 +92,11 @@ public:
     void ListRefresh(bool bErase);
     // Whether the view has the keyboard focus.
     bool Focus() const;
+    // What a drag of `row` carries: its image number, then the text of every column, each after
+    // CR LF, and a closing CR; empty for no row.
+    QString DragText(int row) const;
     // Asks the view, after the current event, to take (true) or give up (false) the keyboard focus.
+    // Taking it when the view does not have it selects the top visible row at once.
     void SetFocus(bool focus);
     // Fits the view to the control's inner area (the control also does it on every resize).
     void Resize();
@@ -242,7 +246,6 @@ private:
     void scheduleSettle();
     void onButtonReleased(int row, Qt::MouseButton button);
     void onRowDropped(int target);
-    QString dragText(int row) const;
     void updateRowHeight();
     void applyColors();
     void drawSelectorBar(int row);

@@ -54,6 +54,7 @@ private slots:
     void selectionRaisesItemClickOnlyForRowsWithoutState();
     void headerClicksAreReportedWhileItemsSorted();
     void spaceAndEscape();
+    void takingTheFocusSelectsTheTopRow();
     void visibleRowsAndScrolling();
     void viewFillsTheControlAndTakesTheFocusWhenAsked();
     void saveWritesTheLayoutByteForByte();
@@ -251,6 +252,25 @@ void TestHyperList::headerClicksAreReportedWhileItemsSorted() {
     QCOMPARE(f.titles(), QStringList({"Track 0", "Track 1", "Track 2"}));
     QCOMPARE(errors.count(), 2);  // each click: the sort that is never made
     QCOMPARE(errors[0][0].toString(), QStringLiteral("Sort_Control"));
+}
+
+// The control taking the focus selects its top visible row; keeping it changes nothing.
+void TestHyperList::takingTheFocusSelectsTheTopRow() {
+    ListFixture f;
+    f.addNumbered(60);
+    f.fitRows(10);
+    f.view()->scrollTo(f.view()->model()->index(20, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const int top = f.list.RowTopIndex();
+    QVERIFY(top > 0);
+    f.view()->clearFocus();
+    f.list.SetFocus(true);
+    QVERIFY(f.list.ItemSelected(top));
+    QTRY_VERIFY(f.list.Focus());
+    f.list.SetItemSelected(top + 3, true);
+    f.list.SetFocus(true);  // already has it
+    QVERIFY(f.list.ItemSelected(top + 3));
+    QVERIFY(!f.list.ItemSelected(top));
 }
 
 // Space only repaints (it selects nothing); Esc hands the keyboard back to the window.

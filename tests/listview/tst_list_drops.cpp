@@ -2,9 +2,11 @@
 // stored order, eHItemDragDrop, the modified flag, drops below the rows, and drops that are not
 // the list's own rows.
 
+#include "HyperListView.h"
 #include "ListFixture.h"
 
 #include <QMimeData>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -30,6 +32,8 @@ class TestListDrops : public QObject {
 private slots:
     void droppedRowMovesToTheTarget_data();
     void droppedRowMovesToTheTarget();
+    void dragTextAndTheDropTargetMark();
+    void onlyTheLeftButtonDragsRows();
 };
 
 void TestListDrops::droppedRowMovesToTheTarget_data() {
@@ -76,6 +80,53 @@ void TestListDrops::droppedRowMovesToTheTarget() {
     QCOMPARE(moved.count(), 1);
     QCOMPARE((QList<int>{moved[0][0].toInt(), moved[0][1].toInt()}), event);
     QVERIFY(f.list.Izmenenie);
+}
+
+void TestListDrops::dragTextAndTheDropTargetMark() {
+    ListFixture f;
+    f.add(QStringLiteral("Track"), QStringLiteral("Artist"), QStringLiteral("3:07"), QStringLiteral("/music/x.mp3"));
+    f.add(QStringLiteral("Other"));
+    f.list.SetItemIcon(0, 1);
+    const QString text = f.list.DragText(0);
+    QCOMPARE(text, QStringLiteral("1\r\nTrack\r\nArtist\r\n3:07\r\n/music/x.mp3\r"));
+    QCOMPARE(f.list.DragText(5), QString());
+    auto* view = static_cast<HyperListView*>(f.view());
+    QMimeData data;
+    data.setText(text);
+    QVERIFY(HyperListView::IsRowDrag(&data));
+    QDragEnterEvent enter(f.rowCentre(0), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent over(f.rowCentre(1), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &over);
+    QCOMPARE(view->DropTargetRow(), 1);
+    QMimeData words;
+    words.setText(QStringLiteral("plain words"));
+    QVERIFY(!HyperListView::IsRowDrag(&words));
+}
+
+// A press and a move past the drag distance start a drag of the row with the left button only;
+// the platform's drag loop ends with the release sent after it.
+void TestListDrops::onlyTheLeftButtonDragsRows() {
+    ListFixture f;
+    for (int row = 0; row < 3; ++row)
+        f.add(QString::number(row));
+    auto* view = static_cast<HyperListView*>(f.view());
+    QSignalSpy started(view, &HyperListView::RowDragStarted);
+    QWidget* viewport = view->viewport();
+    const QPoint from = f.rowCentre(1), to = from + QPoint(0, 3 * QApplication::startDragDistance());
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        QTest::mousePress(viewport, button, {}, from);
+        QTimer::singleShot(200, viewport, [=] { QTest::mouseRelease(viewport, button, {}, to); });
+        // The first move makes it a drag, the next one starts it.
+        for (const QPoint& at : {from + QPoint(0, 1), to}) {
+            QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &move);
+        }
+        QTest::qWait(300);
+        QTest::mouseRelease(viewport, button, {}, to);
+    }
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started[0][0].toInt(), 1);
 }
 
 QTEST_MAIN(TestListDrops)

@@ -232,7 +232,9 @@ QString PlaylistTabs::SelectedCaption() const {
 bool PlaylistTabs::RenameSelected(const QString& name) {
     TabItem* tab = strip_->SelectedItem();
     const QString target = PlaylistFiles::PathOf(name);
-    if (!tab || target.isEmpty())
+    // A name whose file name the file system cannot hold would leave a playlist that never saves.
+    constexpr qsizetype LongestFileName = 255;
+    if (!tab || target.isEmpty() || QFile::encodeName(QFileInfo(target).fileName()).size() > LongestFileName)
         return false;
     const QString old = tab->Caption();
     const QString source = PlaylistFiles::PathOf(old);

@@ -186,6 +186,12 @@ void TestPlaylistNaming::applyingRenamesTabAndFile() {
     tabs().Strip().Items().item(2)->SetSelected(true);
     apply(QStringLiteral("Brand new"));
     QCOMPARE(tabs().SelectedCaption(), QStringLiteral("Brand new"));
+    // A name no file could carry (10,000 characters) is refused; the panel stays open.
+    const Refusals refusals;
+    apply(QString(10000, QLatin1Char('n')));
+    QCOMPARE(refusals.texts, QStringList{PlaylistNaming::RefusedName});
+    QCOMPARE(tabs().SelectedCaption(), QStringLiteral("Brand new"));
+    QVERIFY(names().PicVvodTxt().isVisible());
 }
 
 void TestPlaylistNaming::namesOfOtherTabsAndStrayFilesAreNotTaken() {

@@ -2,14 +2,13 @@
 // nested folders, with a warm cache: the walk alone, and the walk with every file made a row on a
 // real main window. Reported: files per second and the longest time the event loop waited during
 // the scan (the window must answer within 50 ms). Run ./bench_folderscan.
-#include "EntryRoutine.h"
 #include "FolderScanController.h"
 #include "ListFileDrops.h"
 #include "Id3Fixtures.h"
-#include "MainWindowLifecycle.h"
 #include "MainWindowState.h"
 #include "ModalAnswer.h"
 #include "ScanDrive.h"
+#include "StartedWindow.h"
 #include "TempProgramFolder.h"
 #include "TiledPicture.h"
 #include "frmMainCentr.h"
@@ -189,12 +188,12 @@ BENCHMARK(BM_ScanUnsupportedFiles)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_ScanAndAddRows(benchmark::State& state) {
     qputenv("SDL_AUDIODRIVER", "dummy");
     TempProgramFolder program;
-    frmMainCentr window;
-    if (!window.Lifecycle().Form_Load()) {
+    const std::unique_ptr<frmMainCentr> started = CreateShownMainWindow();
+    if (!started) {
         state.SkipWithError("the main window did not start");
         return;
     }
-    ShowMainWindow(window);
+    frmMainCentr& window = *started;
     const double longest = TimedToolbarScans(state, MusicTree(), window.PicTabList, [&] { window.SearchFolderForFiles(); });
     if (window.ucHyperListNG1->Count() != TreeFiles || window.ucHyperListNG1->ItemText(0) != QStringLiteral("Title 0"))
         state.SkipWithError("not every file became a row with its tags");
@@ -208,12 +207,12 @@ BENCHMARK(BM_ScanAndAddRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 void BM_DropOnList(benchmark::State& state) {
     qputenv("SDL_AUDIODRIVER", "dummy");
     TempProgramFolder program;
-    frmMainCentr window;
-    if (!window.Lifecycle().Form_Load()) {
+    const std::unique_ptr<frmMainCentr> started = CreateShownMainWindow();
+    if (!started) {
         state.SkipWithError("the main window did not start");
         return;
     }
-    ShowMainWindow(window);
+    frmMainCentr& window = *started;
     QList<QUrl> urls;
     if (state.range(0) == 0) {
         urls << QUrl::fromLocalFile(MusicTree());

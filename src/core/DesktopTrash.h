@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash, as the freedesktop.org trash specification lays it out: a file moved to
+// The desktop's trash in the freedesktop.org layout that file managers share: a file moved to
 // the trash lands under files/ of a trash folder, with a record under info/ that names where it
 // came from and when it was deleted, so any file manager can put it back. Files on the home
 // file system go to $XDG_DATA_HOME/Trash; files elsewhere to the trash folder at the top of

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libgl-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libopenmpt-dev libtag1-dev libsdl2-dev libfftw3-dev
-  libbenchmark-dev libx11-dev
+  libbenchmark-dev libx11-dev libxext-dev
   ffmpeg xvfb xdotool x11-utils wmctrl openbox lirc python3 python3-mutagen dbus-daemon
   fonts-liberation2 fonts-dejavu-core
 )

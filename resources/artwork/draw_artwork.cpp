@@ -1,8 +1,11 @@
 // Draws the program's own pictures (band backgrounds, the analyser board and its gradients, the
 // level indicator's strokes, the equalizer's strips, knobs and switches, the decoration strip,
 // toolbar buttons, the playlist's row images, its gloss header and scroll bars, the name-entry
-// panel's buttons, the album art placeholder and the window icon) into the folder given as the
-// only argument. The pictures are committed; run the "artwork" target after changing this file.
+// panel's buttons, the album art placeholder and the window icon) and the built-in window skin
+// (default.skin) into the folder given as the only argument. The pictures are committed; run the
+// "artwork" target after changing this file or default_skin.cpp.
+
+#include "default_skin.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -440,5 +443,5 @@ int main(int argc, char* argv[]) {
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))
             return 1;
-    return 0;
+    return WriteDefaultSkin(out.filePath(QStringLiteral("default.skin"))) ? 0 : 1;
 }

@@ -2,10 +2,12 @@
 #include "MainWindowLifecycle.h"
 #include "ProgramLog.h"
 #include "ProgramName.h"
+#include "XWaylandChoice.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    XWaylandChoice::PreferXcbOnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramName);
     ProgramLog::Install();

@@ -18,8 +18,8 @@ using namespace MainDesign;
 
 LayoutInput LayoutController::currentInput() const {
     LayoutInput in;
-    in.innerWidth = window_.width();
-    in.innerHeight = window_.height();
+    in.innerWidth = window_.Client()->width();
+    in.innerHeight = window_.Client()->height();
     in.outerWidthTwips = PixelsToTwips(window_.frameGeometry().width());
     in.taskbarButtonWidthTwips = PixelsToTwips(window_.TreeFormStart->width());
     in.infoPanelTop = window_.PicBootBar->y();

@@ -4,6 +4,7 @@
 #include "AlbumArtPanel.h"
 #include "ClickableImage.h"
 #include "INI.h"
+#include "ClsSkinner.h"
 #include "CmdBtn.h"
 #include "Equalizer.h"
 #include "FolderScanController.h"
@@ -96,7 +97,7 @@ frmMainCentr::frmMainCentr(QWidget* parent)
                                  [this] { return tabs_ ? tabs_->mActivTabTag() : QString(); }});
     seekBar_ = std::make_unique<SeekBar>(SeekBar::Controls{*PicProcrutka, *PicScrolProk, *PicStatPoz, *Label5, *Mscloll1},
                                          state);
-    volume_ = std::make_unique<VolumeBalance>(*this, *Mscloll1, state);
+    volume_ = std::make_unique<VolumeBalance>(*client_, *Mscloll1, state);
     keys_ = std::make_unique<KeyCommands>(
         KeyCommands::Controls{*this, *ucHyperListNG1, *Shape2, *Mscloll1}, state,
         KeyCommands::Host{[this] { BotPlayStop_Click(); }, [this](int index) { playback_->CmdTopBootList_Click(index); },
@@ -110,8 +111,8 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     // After the close the engine is gone: a further step or poll would act on a closed window.
     connect(this, &frmMainCentr::Ended, playback_.get(), &PlaybackController::EndProgress);
     connect(this, &frmMainCentr::Ended, keys_.get(), &KeyCommands::EndKeyStateTimer);
-    equalizer_ = std::make_unique<Equalizer>(*this, *Mscloll1);
-    analyser_ = std::make_unique<SpectrumDisplay>(*Board, *this, state, *Mscloll1);
+    equalizer_ = std::make_unique<Equalizer>(*client_, *Mscloll1);
+    analyser_ = std::make_unique<SpectrumDisplay>(*Board, *client_, state, *Mscloll1);
     remote_ = std::make_unique<mKestrum>(
         mKestrum::Host{this, [this](const QString& command) { KeyClick(command); }});
     systemMenu = new SystemMenu(this);
@@ -123,6 +124,7 @@ frmMainCentr::frmMainCentr(QWidget* parent)
 
 frmMainCentr::~frmMainCentr() {
     SaveFailure::SetHandler({});
+    skinner_.reset();
     // The widget's own teardown still sends events, which the hook must not read this window for.
     removeEventFilter(hook);
     if (audioOpen_)  // destroyed without the close (tests do): the device goes with the window
@@ -130,11 +132,14 @@ frmMainCentr::~frmMainCentr() {
 }
 
 void frmMainCentr::createControls() {
-    Board = new PictureBox(this);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+
+    Board = new PictureBox(client_);
     Board->setObjectName(QStringLiteral("Board"));
     Board->setGeometry(BoardLeft, BoardTop, 658, BoardHeight);
 
-    PicProcrutka = new QWidget(this);
+    PicProcrutka = new QWidget(client_);
     PicProcrutka->setObjectName(QStringLiteral("PicProcrutka"));
     PicProcrutka->setAutoFillBackground(true);
     PicProcrutka->setPalette(QPalette(QColor(0x70, 0x77, 0x6F)));
@@ -143,7 +148,7 @@ void frmMainCentr::createControls() {
     PicScrolProk->setAutoFillBackground(true);
     PicScrolProk->setPalette(QPalette(QColor(0xC8, 0xD2, 0xC0)));
     PicScrolProk->setGeometry(0, 0, 0, SeekBarHeight);
-    PicStatPoz = new QWidget(this);
+    PicStatPoz = new QWidget(client_);
     PicStatPoz->setObjectName(QStringLiteral("PicStatPoz"));
     PicStatPoz->setGeometry(SeekBarLeft, PositionBoxTop, PositionBoxWidth, PositionBoxHeight);
     Label5 = new QLabel(PicStatPoz);
@@ -151,25 +156,25 @@ void frmMainCentr::createControls() {
     Label5->setGeometry(0, 0, PositionBoxWidth, PositionBoxHeight);
     Label5->setStyleSheet(QStringLiteral("color: #C0C0C0"));
 
-    CmdTopBootList[PlaybackController::Previous] = makeTransportButton(this, QStringLiteral("<<"), PreviousLeft, StepButtonWidth);
-    BotPlayStop = makeTransportButton(this, QStringLiteral("Play"), PlayLeft, PlayButtonWidth);
-    CmdTopBootList[PlaybackController::Next] = makeTransportButton(this, QStringLiteral(">>"), NextLeft, StepButtonWidth);
+    CmdTopBootList[PlaybackController::Previous] = makeTransportButton(client_, QStringLiteral("<<"), PreviousLeft, StepButtonWidth);
+    BotPlayStop = makeTransportButton(client_, QStringLiteral("Play"), PlayLeft, PlayButtonWidth);
+    CmdTopBootList[PlaybackController::Next] = makeTransportButton(client_, QStringLiteral(">>"), NextLeft, StepButtonWidth);
 
-    Line1 = new QFrame(this);
+    Line1 = new QFrame(client_);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setGeometry(SeekBarLeft, Line1Top, 411, 1);
 
-    Shape2 = new QFrame(this);
+    Shape2 = new QFrame(client_);
     Shape2->setAutoFillBackground(true);
     Shape2->setPalette(QPalette(QColor(0xC8, 0xD2, 0xC0)));
     Shape2->setGeometry(InfoPanelLeft + 4, InfoPanelTop + 4, 8, 8);
     Shape2->hide();
 
-    PictureRith = new QLabel(this);
+    PictureRith = new QLabel(client_);
     PictureRith->setPixmap(QPixmap(QStringLiteral(":/art/decoration.png")));
     PictureRith->setGeometry(700 - DecorationWidth, 0, DecorationWidth, DecorationHeight);
 
-    PicTabList = new TiledPicture(this);
+    PicTabList = new TiledPicture(client_);
     PicTabList->setGeometry(TabBandLeft, TabBandTop, 700, TabBandHeight);
     PicTolBarList = new TiledPicture(PicTabList);
     PicTolBarList->setGeometry(0, ToolbarTop, 700, ToolbarHeight);
@@ -185,16 +190,16 @@ void frmMainCentr::createControls() {
     connect(TreeFormStart, &ClickableImage::Click, this, &frmMainCentr::TreeFormStart_Click);
     connect(TreeFormStartIco, &ClickableImage::Click, this, &frmMainCentr::TreeFormStartIco_Click);
 
-    PicBootBar = new TiledPicture(this);
+    PicBootBar = new TiledPicture(client_);
     PicBootBar->setGeometry(InfoPanelLeft, InfoPanelTop, 700, InfoPanelCreatedHeight);
     albumArt_ = std::make_unique<AlbumArtPanel>(state, PicBootBar);
 
-    ucHyperListNG1 = new ucHyperListNG(this);
+    ucHyperListNG1 = new ucHyperListNG(client_);
     ucHyperListNG1->setObjectName(QStringLiteral("ucHyperListNG1"));
     ucHyperListNG1->setGeometry(1, InfoPanelTop + InfoPanelCreatedHeight, 699, 165);
 
     // The receiver only needs the focus; it sits outside the window's area, so it is never seen.
-    Mscloll1 = new Mscloll(this);
+    Mscloll1 = new Mscloll(client_);
     Mscloll1->setGeometry(-40, -40, 20, 20);
     connect(Mscloll1, &Mscloll::OverlayTextChanged, this, [this](const QString& text) { state.OverlayText = text; });
     connect(Mscloll1, &Mscloll::OverlayColorChanged, this,
@@ -251,6 +256,19 @@ void frmMainCentr::SetBackground(const QPixmap& tile) {
     update();
 }
 
+void frmMainCentr::CreateSkinner() {
+    skinner_ = std::make_unique<ClsSkinner>();
+    skinner_->SetPaintClientArea(false);
+    if (skinner_->LoadSkinFromResource(QStringLiteral("DEFAULT"), QStringLiteral("SKIN")))
+        skinner_->HookForm(this);
+}
+
+void frmMainCentr::ReleaseSkinner() {
+    if (skinner_)
+        skinner_->UnHookForm(this);
+    skinner_.reset();
+}
+
 void frmMainCentr::ShowSystemMenu() { systemMenu->ShowAt(mapToGlobal(QPoint(0, 0))); }
 
 // The window's own handling of the system commands the hook lets through.
@@ -276,6 +294,9 @@ bool frmMainCentr::event(QEvent* event) {
         handleSystemCommand(static_cast<SystemCommandEvent*>(event)->Command());
         return true;
     }
+    // A skin's frame changed the margins: the client area follows them.
+    if (event->type() == QEvent::ContentsRectChange)
+        client_->setGeometry(contentsRect());
     return QWidget::event(event);
 }
 
@@ -299,14 +320,16 @@ void frmMainCentr::closeEvent(QCloseEvent* event) {
 void frmMainCentr::contextMenuEvent(QContextMenuEvent* event) { systemMenu->ShowAt(event->globalPos()); }
 
 // The window's own background: the top band's picture tiled across the whole window.
+// The tiles start at the client area's corner, so a frame around it does not shift them.
 void frmMainCentr::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawTiledPixmap(rect(), background_);
+    painter.drawTiledPixmap(rect(), background_, -client_->pos());
 }
 
 void frmMainCentr::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    client_->setGeometry(contentsRect());
     layout_->Form_Resize();
 }
 
@@ -350,7 +373,7 @@ void frmMainCentr::ReleaseTabStrip() { tabs_.reset(); }
 
 void frmMainCentr::CreateFolderScanner() {
     FolderScanController::Host host;
-    host.Window = this;
+    host.Window = client_;
     host.TabBand = PicTabList;
     host.InfoPanel = PicBootBar;
     host.PlayButton = BotPlayStop;

@@ -15,6 +15,7 @@ class AlbumArtPanel;
 class ClickableImage;
 class Equalizer;
 class FolderScanController;
+class ClsSkinner;
 class CmdBtn;
 class KeyCommands;
 class LayoutController;
@@ -68,6 +69,9 @@ public:
     ucHyperListNG* ucHyperListNG1 = nullptr;   // the playlist shown
     Mscloll* Mscloll1 = nullptr;               // wheel receiver: volume steps and the overlay fade
     SystemMenu* systemMenu = nullptr;
+    // Every control sits on the client area; it fills the window's contents rectangle, inside
+    // the skin's frame when the window wears one.
+    QWidget* Client() const { return client_; }
     MainWindowHook* hook = nullptr;
 
     LayoutController& Layout() { return *layout_; }
@@ -111,8 +115,8 @@ public:
     void SetBackground(const QPixmap& tile);
 
     // Operations the concerns provide, called in their places by the start-up and shut-down
-    // sequences. The skinner, the tray icon and the mini-player are not built yet: their
-    // operations are empty and only hold their places.
+    // sequences. The tray icon and the mini-player are not built yet: their operations are
+    // empty and only hold their places.
     bool CheckAudioLibrary();      // the audio engine is of the generation required, 2.4
     bool OpenAudioOutput();        // the default device opened at 44100 Hz
     int AudioErrorCode() const;    // the audio engine's last error code
@@ -142,8 +146,8 @@ public:
     void SetSpectrumWidth(int width);  // the analyser follows the board's width (layout step)
     void StartAnalyser();  // the analyser timer runs (left running when it already does)
     void StopAnalyser();   // the analyser timer stops (pause, close)
-    void CreateSkinner() {}
-    void ReleaseSkinner() {}
+    void CreateSkinner();   // the built-in skin loaded and worn by this window
+    void ReleaseSkinner();  // the window gets its own frame back
     void CreateFolderScanner();  // the folder scanner with its progress label and stop button
     void StopScan();             // a running folder scan ends (shut-down)
     void ConnectRemote();  // the remote client for this window, when the remote is switched on
@@ -184,6 +188,7 @@ private:
     void handleSystemCommand(int command);
     void tellSaveFailure(const QString& path);
 
+    QWidget* client_ = nullptr;
     QPixmap background_;
     bool audioOpen_ = false;  // this window opened the audio device and has not freed it
     bool saveFailureTold_ = false;  // the user heard of a failed save this session
@@ -204,4 +209,5 @@ private:
     std::unique_ptr<ListAppearance> listLook_;
     std::unique_ptr<ListContextMenu> listMenu_;
     std::unique_ptr<ListFileDrops> fileDrops_;
+    std::unique_ptr<ClsSkinner> skinner_;
 };

@@ -97,17 +97,24 @@ void DesktopSession::PressKey(const QString& window, const QString& key) const {
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, key});
 }
 
-QSize DesktopSession::WindowSize(const QString& window) const {
+// xdotool's "getwindowgeometry --shell" answer as name and number pairs (X, Y, WIDTH, HEIGHT).
+QMap<QString, int> DesktopSession::windowGeometry(const QString& window) const {
     const ToolRun query =
         runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    QSize size;
-    for (const QString& line : query.output.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("WIDTH=")))
-            size.setWidth(line.mid(6).toInt());
-        else if (line.startsWith(QStringLiteral("HEIGHT=")))
-            size.setHeight(line.mid(7).toInt());
-    }
-    return query.succeeded ? size : QSize();
+    QMap<QString, int> values;
+    for (const QString& line : query.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    return query.succeeded ? values : QMap<QString, int>();
+}
+
+QSize DesktopSession::WindowSize(const QString& window) const {
+    const QMap<QString, int> geometry = windowGeometry(window);
+    return geometry.isEmpty() ? QSize() : QSize(geometry.value(QStringLiteral("WIDTH")), geometry.value(QStringLiteral("HEIGHT")));
+}
+
+QPoint DesktopSession::WindowPosition(const QString& window) const {
+    const QMap<QString, int> geometry = windowGeometry(window);
+    return geometry.isEmpty() ? QPoint(-1, -1) : QPoint(geometry.value(QStringLiteral("X")), geometry.value(QStringLiteral("Y")));
 }
 
 QSize DesktopSession::FrameExtents(const QString& window) const {
@@ -137,6 +144,26 @@ bool DesktopSession::ClickAt(const QString& window, int x, int y) const {
                                                QString::number(x), QString::number(y), QStringLiteral("click"),
                                                QStringLiteral("1")})
         .succeeded;
+}
+
+bool DesktopSession::MovePointer(const QString& window, int x, int y) const {
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                               QString::number(x), QString::number(y)})
+        .succeeded;
+}
+
+bool DesktopSession::MovePointerBy(int dx, int dy) const {
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                                               QString::number(dx), QString::number(dy)})
+        .succeeded;
+}
+
+bool DesktopSession::PressLeftButton() const {
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")}).succeeded;
+}
+
+bool DesktopSession::ReleaseLeftButton() const {
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")}).succeeded;
 }
 
 bool DesktopSession::Type(const QString& text, const QStringList& keys) const {

@@ -5,8 +5,10 @@
 // Every process it starts is killed by the kernel if the test process dies, so a crashed or
 // timed-out test leaves no server behind.
 
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,16 @@ public:
     bool Activate(const QString& window) const;
     // Moves the pointer to (x, y) inside the window and clicks the left button there.
     bool ClickAt(const QString& window, int x, int y) const;
+    // The pointer as a hand moves it: to (x, y) inside the window, by (dx, dy) from where it is,
+    // the left button pressed and released where it is (XTEST, so the window manager sees it too).
+    bool MovePointer(const QString& window, int x, int y) const;
+    bool MovePointerBy(int dx, int dy) const;
+    bool PressLeftButton() const;
+    bool ReleaseLeftButton() const;
+    // The window's top-left corner on the screen; (-1, -1) when it cannot be asked.
+    QPoint WindowPosition(const QString& window) const;
+    // The X display the session runs, as DISPLAY names it.
+    QString Display() const { return display_; }
     // Types `text` into whichever window has the keyboard, as the keyboard does (XTEST), and
     // then presses each of `keys` (xdotool's key names) in turn.
     bool Type(const QString& text, const QStringList& keys = {}) const;
@@ -73,6 +85,7 @@ private:
     };
     // Runs an X tool on this display.
     ToolRun runTool(const QString& tool, const QStringList& arguments) const;
+    QMap<QString, int> windowGeometry(const QString& window) const;
     bool startServer(QString* error);
     bool startWindowManager(QString* error);
 

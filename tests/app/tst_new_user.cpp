@@ -14,11 +14,13 @@
 #include <memory>
 
 namespace {
+// The client area's corner inside the built-in skin's frame: its left border and its caption.
+constexpr int ClientLeft = 5, ClientTop = 31;
 // Toolbar buttons, as the window places them: centres in window coordinates.
-constexpr int ToolbarY = 203;
-int toolButtonX(int index) { return 17 + 30 * index; }
-// The help button keeps to the window's right edge.
-int helpButtonX(int windowWidth) { return windowWidth - 18; }
+constexpr int ToolbarY = ClientTop + 203;
+int toolButtonX(int index) { return ClientLeft + 17 + 30 * index; }
+// The help button keeps to the client area's right edge, inside the frame's right border.
+int helpButtonX(int windowWidth) { return windowWidth - ClientLeft - 18; }
 constexpr int NewPlaylistButton = 1, OpenFilesButton = 2;
 // The keyboard poll's interval, and long enough for two polls.
 constexpr int TwoPollsMs = 2 * 320 + 200;

@@ -32,9 +32,14 @@
 namespace {
 const QString Geometry = QStringLiteral("ColumnWidth");
 
-
 QString setting(const QString& section, const QString& key) {
     return INI::ReadSetting(ProgramFolder::SettingsPath(), section, key, QStringLiteral("<absent>"));
+}
+
+// The layout follows the client area, inside the skin's frame.
+void resizeClient(QWidget& window, QSize client) {
+    const QMargins frame = window.contentsMargins();
+    window.resize(client.grownBy(frame));
 }
 
 }  // namespace
@@ -74,9 +79,12 @@ void TestMainWindow::firstStartCreatesFoldersAndWritesSettingsAtClose() {
     QCOMPARE(window->PicBootBar->height(), 0);
     QCOMPARE(window->ucHyperListNG1->y(), 219);
     QCOMPARE(window->windowState(), Qt::WindowNoState);
-    // The stored default of 9950 x 8200 twips is below the minimum size.
+    // The stored default of 9950 x 8200 twips is below the minimum size, which is the client
+    // area's: the skin's frame goes around it.
+    QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(window->frameGeometry().topLeft(), QPoint(33, 33));
-    QCOMPARE(window->size(), QSize(680, 600));
+    QCOMPARE(window->Client()->geometry(), QRect(5, 31, 680, 600));
+    QCOMPARE(window->size(), QSize(690, 636));
 
     window->close();
     QCOMPARE(setting(Geometry, "4"), QStringLiteral("0"));
@@ -150,7 +158,7 @@ void TestMainWindow::windowCannotBeMadeSmallerThanTheMinimum() {
     auto window = CreateShownMainWindow();
     QVERIFY(window);
     window->resize(300, 200);
-    QCOMPARE(window->size(), QSize(680, 600));
+    QCOMPARE(window->Client()->size(), QSize(680, 600));
 }
 
 // Positions and sizes from a hand-edited or foreign settings file give a window that fits the
@@ -183,13 +191,13 @@ void TestMainWindow::bandsFollowTheWindowWidth() {
     TempProgramFolder folder;
     auto window = CreateShownMainWindow();
     QVERIFY(window);
-    window->resize(1000, 700);
+    resizeClient(*window, {1000, 700});
     QCOMPARE(window->PicProcrutka->width(), 742);
     QCOMPARE(window->Board->width(), 958);
     QCOMPARE(window->PictureRith->x(), 970);
     QCOMPARE(window->ImgTolBat[6]->x(), (window->frameGeometry().width() * 15 - 420) / 15);
     QCOMPARE(window->ucHyperListNG1->geometry(), QRect(1, 219, 999, 481));
-    window->resize(700, 600);
+    resizeClient(*window, {700, 600});
     QCOMPARE(window->PicProcrutka->width(), 442);
     QCOMPARE(window->Board->width(), 658);
     QCOMPARE(window->ucHyperListNG1->geometry(), QRect(1, 219, 699, 381));

@@ -1,12 +1,14 @@
 // The playback controller's work on the user-interface thread: one progress step and one
 // keyboard poll on a started main window with a track playing, and the CPU share of the whole
-// process while a track plays with the window shown. Run SDL_AUDIODRIVER=dummy ./bench_playback.
+// process while a track plays with the window shown and with the mini-player open instead.
+// Run SDL_AUDIODRIVER=dummy ./bench_playback (the mini-player's figure on an X desktop with a panel).
 
 #include "Fixtures.h"
 #include "KeyCommands.h"
 #include "PlaybackController.h"
 #include "StartedWindow.h"
 #include "TempProgramFolder.h"
+#include "TrayAndMiniPlayer.h"
 #include "frmMainCentr.h"
 #include "ucHyperListNG.h"
 
@@ -60,6 +62,15 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The process's CPU share, in percent of one core, over ten seconds of the event loop.
+double cpuPercentOverTenSeconds() {
+    const double cpuBefore = cpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuSeconds() - cpuBefore) / 10.0 * 100.0;
+}
+
 void BM_ProgressStep(benchmark::State& state) {
     PlayingWindow player;
     if (!player.Playing()) {
@@ -93,14 +104,28 @@ void BM_CpuSharePlaying(benchmark::State& state) {
         state.SkipWithError("no playback");
         return;
     }
-    for (auto _ : state) {
-        const double cpuBefore = cpuSeconds();
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        state.counters["cpu_percent"] = (cpuSeconds() - cpuBefore) / 10.0 * 100.0;
-    }
+    for (auto _ : state)
+        state.counters["cpu_percent"] = cpuPercentOverTenSeconds();
 }
 BENCHMARK(BM_CpuSharePlaying)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same ten seconds with the window stepped aside into the panel as the mini-player (its 200 ms
+// refresh and the panel's 70 ms watch running, the window's own timers idle while it is hidden).
+// Needs an X desktop with a panel: QT_QPA_PLATFORM=xcb on a display running tint2.
+void BM_CpuSharePlayingMiniPlayer(benchmark::State& state) {
+    PlayingWindow player;
+    if (!player.Playing()) {
+        state.SkipWithError("no playback");
+        return;
+    }
+    player.Window().TreeFormStart_Click();
+    if (!player.Window().HideAway().MiniPlayer()) {
+        state.SkipWithError("no panel to open the mini-player in (run on an X desktop with tint2)");
+        return;
+    }
+    for (auto _ : state)
+        state.counters["cpu_percent"] = cpuPercentOverTenSeconds();
+}
+BENCHMARK(BM_CpuSharePlayingMiniPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

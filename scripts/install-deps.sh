@@ -9,7 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libopenmpt-dev libtag1-dev libsdl2-dev libfftw3-dev
   libbenchmark-dev libx11-dev libxext-dev
-  ffmpeg xvfb xdotool x11-utils wmctrl openbox lirc python3 python3-mutagen dbus-daemon
+  ffmpeg xvfb xdotool x11-utils wmctrl openbox tint2 lirc python3 python3-mutagen dbus-daemon
   fonts-liberation2 fonts-dejavu-core
 )
 

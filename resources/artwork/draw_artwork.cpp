@@ -1,7 +1,8 @@
 // Draws the program's own pictures (band backgrounds, the analyser board and its gradients, the
 // level indicator's strokes, the equalizer's strips, knobs and switches, the decoration strip,
 // toolbar buttons, the playlist's row images, its gloss header and scroll bars, the name-entry
-// panel's buttons, the album art placeholder and the window icon) and the built-in window skin
+// panel's buttons, the album art placeholder, the window icon, and the mini-player's
+// liquid-crystal face, buttons and highlights) and the built-in window skin
 // (default.skin) into the folder given as the only argument. The pictures are committed; run the
 // "artwork" target after changing this file or default_skin.cpp.
 
@@ -153,18 +154,24 @@ QImage decoration() {
     return image;
 }
 
+// A key: a rounded rectangle with a dark rim, shaded from `top` at y = 0 to `bottom` at the
+// picture's bottom, antialiased.
+void drawKey(QPainter& p, const QRectF& key, qreal radius, QColor top, QColor bottom) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient face(0, 0, 0, p.device()->height());
+    face.setColorAt(0, top);
+    face.setColorAt(1, bottom);
+    p.setBrush(face);
+    p.setPen(QPen(QColor(0x15, 0x17, 0x18), 1));
+    p.drawRoundedRect(key, radius, radius);
+}
+
 // A round toolbar button with a glyph drawn by `drawGlyph` inside a 24-pixel square.
 template <typename Glyph>
 QImage toolButton(Glyph drawGlyph) {
     QImage image = blank(24, 24);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient face(0, 0, 0, 24);
-    face.setColorAt(0, QColor(0x5A, 0x61, 0x66));
-    face.setColorAt(1, QColor(0x2E, 0x32, 0x35));
-    p.setBrush(face);
-    p.setPen(QPen(QColor(0x15, 0x17, 0x18), 1));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 5, 5);
+    drawKey(p, QRectF(1.5, 1.5, 21, 21), 5, QColor(0x5A, 0x61, 0x66), QColor(0x2E, 0x32, 0x35));
     p.setPen(QPen(QColor(0xD8, 0xDE, 0xD0), 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     drawGlyph(p);
@@ -284,6 +291,80 @@ QImage albumArtPlaceholder() {
     p.drawEllipse(QPointF(80, 80), 16, 16);
     p.setBrush(QColor(0x1B, 0x1D, 0x1F));
     p.drawEllipse(QPointF(80, 80), 3, 3);
+    return image;
+}
+
+// The mini-player's face, 111 x 26: pale green-grey liquid-crystal glass, lighter at the top,
+// with faint pixel columns inside a dark bezel line.
+QImage miniLcd() {
+    QImage image(111, 26, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient glass(0, 0, 0, 26);
+    glass.setColorAt(0, QColor(0xC4, 0xCE, 0xB4));
+    glass.setColorAt(1, QColor(0xA2, 0xAE, 0x94));
+    p.fillRect(image.rect(), glass);
+    p.setPen(QColor(0, 0, 0, 14));
+    for (int x = 2; x < 110; x += 2)
+        p.drawLine(x, 1, x, 24);
+    p.setPen(QColor(0x3A, 0x3F, 0x44));
+    p.drawRect(0, 0, 110, 25);
+    return image;
+}
+
+// A 25 x 12 mini-player button: a dark key with a pale glyph filled by `drawGlyph`.
+template <typename Glyph>
+QImage miniButton(Glyph drawGlyph) {
+    QImage image = blank(25, 12);
+    QPainter p(&image);
+    drawKey(p, QRectF(0.5, 0.5, 24, 11), 3, QColor(0x4A, 0x50, 0x54), QColor(0x22, 0x25, 0x28));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0xD4, 0xB8));
+    drawGlyph(p);
+    return image;
+}
+
+// A mini-player button whose glyph is a few filled triangles and bars.
+QImage miniGlyphButton(std::initializer_list<QPolygonF> triangles, std::initializer_list<QRectF> bars) {
+    return miniButton([&](QPainter& p) {
+        for (const QPolygonF& triangle : triangles)
+            p.drawPolygon(triangle);
+        for (const QRectF& bar : bars)
+            p.drawRect(bar);
+    });
+}
+
+QImage miniPrevious() {
+    return miniGlyphButton({QPolygonF({{13, 3}, {13, 9}, {8.5, 6}}), QPolygonF({{18, 3}, {18, 9}, {13.5, 6}})},
+                           {QRectF(7, 3, 1.5, 6)});
+}
+
+QImage miniNext() {
+    return miniGlyphButton({QPolygonF({{7, 3}, {7, 9}, {11.5, 6}}), QPolygonF({{12, 3}, {12, 9}, {16.5, 6}})},
+                           {QRectF(16.5, 3, 1.5, 6)});
+}
+
+QImage miniPlay() { return miniGlyphButton({QPolygonF({{10, 2.5}, {10, 9.5}, {16, 6}})}, {}); }
+
+QImage miniPause() { return miniGlyphButton({}, {QRectF(9.5, 3, 2, 6), QRectF(13.5, 3, 2, 6)}); }
+
+// The wheel area: an arrow up over an arrow down, the two ways a wheel turn changes the volume.
+QImage miniWheel() {
+    return miniGlyphButton({QPolygonF({{12.5, 1.5}, {9.5, 5}, {15.5, 5}}), QPolygonF({{12.5, 10.5}, {9.5, 7}, {15.5, 7}})},
+                           {});
+}
+
+// A 33 x 33 highlight laid over a mini-player button, stretched to its size: a translucent wash
+// of `colour` with a brighter rim.
+QImage miniHighlight(QColor colour) {
+    QImage image = blank(33, 33);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor rim = colour;
+    rim.setAlpha(150);
+    colour.setAlpha(70);
+    p.setPen(QPen(rim, 2));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1, 1, 31, 31), 8, 8);
     return image;
 }
 
@@ -439,6 +520,14 @@ int main(int argc, char* argv[]) {
         {"gloss_corner.png", slate(16, 16)},
         {"name_ok.png", nameButton(true)},
         {"name_cancel.png", nameButton(false)},
+        {"mini_lcd.png", miniLcd()},
+        {"mini_previous.png", miniPrevious()},
+        {"mini_pause.png", miniPause()},
+        {"mini_play.png", miniPlay()},
+        {"mini_next.png", miniNext()},
+        {"mini_wheel.png", miniWheel()},
+        {"mini_hover.png", miniHighlight(QColor(0xF0, 0xF4, 0xE8))},
+        {"mini_pressed.png", miniHighlight(QColor(0x7C, 0xB3, 0x42))},
     };
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))

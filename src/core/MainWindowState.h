@@ -44,7 +44,7 @@ struct MainWindowState {
 
     // Window life: cleared at creation, set the first time the play button starts playback.
     bool PlaybackStarted = false;
-    // Event type reserved for a "tray must be re-created" notice; registered at start, nothing
-    // posts it yet.
+    // Event type of the "the tray restarted, add the icon again" notice; registered at start and
+    // posted to the main window when a system tray starts.
     int TaskbarCreatedMessage = 0;
 };

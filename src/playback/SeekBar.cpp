@@ -33,13 +33,21 @@ void SeekBar::Press(int x) {
     const int64_t trackSeconds = state_.TrackSeconds;
     if (trackSeconds <= 0)
         return;
-    const double width = c_.track.width();
-    const int filled = int((width - 1) / width * x);
+    const int filled = FilledWidth(c_.track.width(), x);
     c_.filled.resize(filled, c_.filled.height());
-    seekSeconds_ = int32_t(filled / (width / double(trackSeconds)));
-    const modBass::DWORD handle = state_.StreamHandle;
-    modBass::ChannelSetPosition(handle, modBass::ChannelSeconds2Bytes(handle, seekSeconds_), modBass::PosByte);
+    seekSeconds_ = TargetSecond(filled, c_.track.width(), trackSeconds);
+    SeekChannel(state_.StreamHandle, seekSeconds_);
     c_.wheel.Ficus();
+}
+
+int SeekBar::FilledWidth(int trackWidth, int x) { return int((trackWidth - 1.0) / trackWidth * x); }
+
+int32_t SeekBar::TargetSecond(int filled, int trackWidth, int64_t trackSeconds) {
+    return int32_t(filled / (double(trackWidth) / double(trackSeconds)));
+}
+
+void SeekBar::SeekChannel(uint32_t handle, int32_t second) {
+    modBass::ChannelSetPosition(handle, modBass::ChannelSeconds2Bytes(handle, second), modBass::PosByte);
 }
 
 void SeekBar::Hover(int x) {

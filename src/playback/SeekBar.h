@@ -36,6 +36,14 @@ public:
     // The target second of the last press.
     int32_t SeekSeconds() const { return seekSeconds_; }
 
+    // A click `x` pixels into a seek track `trackWidth` wide fills the track to this width: less
+    // the click's share of the last pixel, so the rightmost pixel still lands before the end.
+    static int FilledWidth(int trackWidth, int x);
+    // The whole second a fill of `filled` pixels stands for on a track of `trackSeconds`.
+    static int32_t TargetSecond(int filled, int trackWidth, int64_t trackSeconds);
+    // Sets the channel `handle` to `second`.
+    static void SeekChannel(uint32_t handle, int32_t second);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -33,6 +33,7 @@
 #include "ToolbarCommands.h"
 #include "TrackInfoPanel.h"
 #include "TrackRows.h"
+#include "TrayAndMiniPlayer.h"
 #include "VolumeBalance.h"
 #include "mKestrum.h"
 #include "modBass.h"
@@ -44,6 +45,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QWindow>
@@ -115,6 +117,13 @@ frmMainCentr::frmMainCentr(QWidget* parent)
     analyser_ = std::make_unique<SpectrumDisplay>(*Board, *client_, state, *Mscloll1);
     remote_ = std::make_unique<mKestrum>(
         mKestrum::Host{this, [this](const QString& command) { KeyClick(command); }});
+    hideAway_ = std::make_unique<TrayAndMiniPlayer>(
+        *this, *Mscloll1, state,
+        TrayAndMiniPlayer::Host{[this](const QString& command) { KeyClick(command); }, [this] { BotPlayStop_Click(); },
+                                [this] { return ChannelState(); }, [this] {
+                                    if (tabs_)
+                                        tabs_->SaveSelectedPosition();
+                                }});
     systemMenu = new SystemMenu(this);
     hook = new MainWindowHook(*this);
     auto* menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);
@@ -124,6 +133,7 @@ frmMainCentr::frmMainCentr(QWidget* parent)
 
 frmMainCentr::~frmMainCentr() {
     SaveFailure::SetHandler({});
+    hideAway_.reset();
     skinner_.reset();
     // The widget's own teardown still sends events, which the hook must not read this window for.
     removeEventFilter(hook);
@@ -269,6 +279,16 @@ void frmMainCentr::ReleaseSkinner() {
     skinner_.reset();
 }
 
+void frmMainCentr::CloseMiniPlayer() { hideAway_->UnloadTreeForm(); }
+
+void frmMainCentr::RemoveTrayIcon() { hideAway_->RemoveTrayIcon(); }
+
+void frmMainCentr::OnTaskbarCreated() { hideAway_->OnTaskbarCreated(); }
+
+void frmMainCentr::TreeFormStart_Click() { hideAway_->TreeFormStart_Click(); }
+
+void frmMainCentr::TreeFormStartIco_Click() { hideAway_->TreeFormStartIco_Click(); }
+
 void frmMainCentr::ShowSystemMenu() { systemMenu->ShowAt(mapToGlobal(QPoint(0, 0))); }
 
 // The window's own handling of the system commands the hook lets through.
@@ -314,6 +334,13 @@ void frmMainCentr::closeEvent(QCloseEvent* event) {
     INI::Group settings(ProgramFolder::SettingsPath());
     lifecycle_->Form_QueryUnload();
     lifecycle_->Form_Unload();
+}
+
+// A click on the window's own background gives the wheel receiver the keyboard back, so the wheel
+// keeps stepping the volume.
+void frmMainCentr::mousePressEvent(QMouseEvent* event) {
+    Mscloll1->Ficus();
+    QWidget::mousePressEvent(event);
 }
 
 // A right click on the window's own background (the top band) opens the system menu.

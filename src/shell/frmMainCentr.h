@@ -37,6 +37,7 @@ class SystemMenu;
 class TiledPicture;
 class ToolbarCommands;
 class TrackInfoPanel;
+class TrayAndMiniPlayer;
 class VolumeBalance;
 
 class frmMainCentr : public QWidget {
@@ -102,6 +103,8 @@ public:
     ListContextMenu& ListMenu() { return *listMenu_; }
     // Rows for files dropped on the list.
     ListFileDrops& FileDrops() { return *fileDrops_; }
+    // The tray icon, its menu, the mini-player and its menu.
+    TrayAndMiniPlayer& HideAway() { return *hideAway_; }
 
     // Shows the warning titled "Error" with `text` and the audio library's last error code.
     void Error_(const QString& text);
@@ -115,8 +118,7 @@ public:
     void SetBackground(const QPixmap& tile);
 
     // Operations the concerns provide, called in their places by the start-up and shut-down
-    // sequences. The tray icon and the mini-player are not built yet: their operations are
-    // empty and only hold their places.
+    // sequences.
     bool CheckAudioLibrary();      // the audio engine is of the generation required, 2.4
     bool OpenAudioOutput();        // the default device opened at 44100 Hz
     int AudioErrorCode() const;    // the audio engine's last error code
@@ -153,11 +155,11 @@ public:
     void ConnectRemote();  // the remote client for this window, when the remote is switched on
     void StopRemote();     // the remote client stops (shut-down)
     void StartKeyStateTimer();  // the keyboard poll runs from the first activation on
-    void CloseMiniPlayer() {}
-    void RemoveTrayIcon() {}
-    void OnTaskbarCreated() {}
-    void TreeFormStart_Click() {}     // not built yet: to the taskbar mini-player
-    void TreeFormStartIco_Click() {}  // not built yet: to the tray
+    void CloseMiniPlayer();         // the mini-player closed, the panel's gap given back
+    void RemoveTrayIcon();          // the tray icon removed
+    void OnTaskbarCreated();        // the tray restarted: the mini-player closed, the tray icon added anew
+    void TreeFormStart_Click();     // into the panel as the mini-player, or into the tray without a wide panel
+    void TreeFormStartIco_Click();  // into the tray
     // Settings of other concerns, read and written in their places of the settings order.
     void LoadEqualizerSettings();
     void LoadBalanceSettings();
@@ -180,6 +182,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -210,4 +213,5 @@ private:
     std::unique_ptr<ListContextMenu> listMenu_;
     std::unique_ptr<ListFileDrops> fileDrops_;
     std::unique_ptr<ClsSkinner> skinner_;
+    std::unique_ptr<TrayAndMiniPlayer> hideAway_;
 };

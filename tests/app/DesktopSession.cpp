@@ -44,6 +44,7 @@ void stop(std::unique_ptr<QProcess>& process) {
 }  // namespace
 
 DesktopSession::~DesktopSession() {
+    stop(panel_);
     stop(windowManager_);
     stop(server_);
 }
@@ -57,11 +58,40 @@ QString DesktopSession::MissingTool() {
 
 bool DesktopSession::Start(QString* error) { return startServer(error) && startWindowManager(error); }
 
+// tint2 names its panel window's class "tint2"; xdotool finds it once the panel is mapped.
+bool DesktopSession::StartPanel(const QString& config, QString* error) {
+    StopPanel();
+    panel_ = std::make_unique<QProcess>();
+    panel_->setProcessEnvironment(ProgramEnvironment());
+    panel_->setStandardOutputFile(QProcess::nullDevice());
+    panel_->setStandardErrorFile(QProcess::nullDevice());
+    TieToTestProcess(*panel_);
+    panel_->start(QStringLiteral("tint2"), {QStringLiteral("-c"), config});
+    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"),
+                             QStringLiteral("^tint2$")};
+    const QDeadlineTimer deadline(StartTimeoutMs);
+    while (!runTool(QStringLiteral("xdotool"), search).succeeded) {
+        if (deadline.hasExpired() || panel_->state() == QProcess::NotRunning) {
+            *error = QStringLiteral("tint2 did not show its panel on display ") + display_;
+            return false;
+        }
+        QThread::msleep(PollIntervalMs);
+    }
+    return true;
+}
+
+void DesktopSession::StopPanel() { stop(panel_); }
+
 QProcessEnvironment DesktopSession::ProgramEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("DISPLAY"), display_);
     return environment;
+}
+
+void DesktopSession::DirectThisProcessHere() const {
+    qputenv("DISPLAY", display_.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void DesktopSession::TieToTestProcess(QProcess& process) {
@@ -139,11 +169,19 @@ bool DesktopSession::Activate(const QString& window) const {
         .succeeded;
 }
 
-bool DesktopSession::ClickAt(const QString& window, int x, int y) const {
+bool DesktopSession::ClickAt(const QString& window, int x, int y, int button, int repeat) const {
     return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                                                QString::number(x), QString::number(y), QStringLiteral("click"),
-                                               QStringLiteral("1")})
+                                               QStringLiteral("--repeat"), QString::number(repeat),
+                                               QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)})
         .succeeded;
+}
+
+QStringList DesktopSession::ProgramWindows(qint64 pid) const {
+    const ToolRun search = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                                               QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                               QString::number(pid)});
+    return search.succeeded ? search.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }
 
 bool DesktopSession::MovePointer(const QString& window, int x, int y) const {

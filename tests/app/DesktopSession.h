@@ -18,7 +18,7 @@
 class DesktopSession {
 public:
     DesktopSession() = default;
-    // Stops openbox and the X server.
+    // Stops the panel, openbox and the X server.
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -30,9 +30,19 @@ public:
     // filled when either does not come up in time.
     bool Start(QString* error);
 
+    // Starts the tint2 panel with the configuration file `config`, in place of one started before,
+    // and waits until its window shows; false with `error` filled when it does not.
+    bool StartPanel(const QString& config, QString* error);
+    // Kills the panel, as a crash would end it.
+    void StopPanel();
+
     // The environment a program needs to show its windows on this desktop, with Qt's platform
     // choice left to the program.
     QProcessEnvironment ProgramEnvironment() const;
+
+    // Points this process at the desktop (DISPLAY, and Qt's X11 platform), for an application
+    // made afterwards to show its windows there.
+    void DirectThisProcessHere() const;
 
     // Prepares `process` so the kernel kills it when the test process dies.
     static void TieToTestProcess(QProcess& process);
@@ -58,8 +68,11 @@ public:
     bool Unmaximise(const QString& window) const;
     // Gives the window the keyboard through the window manager and waits until it has it.
     bool Activate(const QString& window) const;
-    // Moves the pointer to (x, y) inside the window and clicks the left button there.
-    bool ClickAt(const QString& window, int x, int y) const;
+    // Moves the pointer to (x, y) inside the window and clicks `button` there (1 left, 2 middle,
+    // 3 right) `repeat` times (2: a double click).
+    bool ClickAt(const QString& window, int x, int y, int button = 1, int repeat = 1) const;
+    // Ids of every visible window of process `pid`, whatever their titles.
+    QStringList ProgramWindows(qint64 pid) const;
     // The pointer as a hand moves it: to (x, y) inside the window, by (dx, dy) from where it is,
     // the left button pressed and released where it is (XTEST, so the window manager sees it too).
     bool MovePointer(const QString& window, int x, int y) const;
@@ -92,4 +105,5 @@ private:
     QString display_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<QProcess> panel_;
 };

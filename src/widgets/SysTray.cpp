@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QSystemTrayIcon>
@@ -23,6 +23,44 @@ QSystemTrayIcon::MessageIcon balloonIcon(int style) {
     default: return QSystemTrayIcon::NoIcon;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Waits for the release of one mouse button anywhere in the application, then reports it once
+// and goes; after ReleaseWaitMs it reports anyway.
+class ReleaseWatch : public QObject {
+    Q_OBJECT
+public:
+    ReleaseWatch(Qt::MouseButton button, QObject* parent) : QObject(parent), button_(button) {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(SysTray::ReleaseWaitMs, this, &ReleaseWatch::done);
+    }
+
+signals:
+    void Released();
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == button_)
+            QMetaObject::invokeMethod(this, &ReleaseWatch::done, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void done() {
+        if (finished_)
+            return;
+        finished_ = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        emit Released();
+        deleteLater();
+    }
+
+    Qt::MouseButton button_;
+    bool finished_ = false;
+};
 
 }  // namespace
 
@@ -96,21 +134,15 @@ void SysTray::activated(int reason) {
     }
 }
 
-// The release reaches the icon's own window, whose events Qt reads on this thread: the button
-// state is looked at on the following turns of the event loop, for a few seconds at most.
+// The release reaches the icon's own window through this application: it is waited for there, for
+// a few seconds at most.
 void SysTray::mouseUpOnRelease(int button, Qt::MouseButton mouseButton) {
     if (!(QGuiApplication::mouseButtons() & mouseButton)) {
         emit MouseUp(button);
         return;
     }
-    auto* poll = new QTimer(this);
-    QElapsedTimer waited;
-    waited.start();
-    connect(poll, &QTimer::timeout, this, [this, poll, waited, button, mouseButton] {
-        if ((QGuiApplication::mouseButtons() & mouseButton) && waited.elapsed() < ReleaseWaitMs)
-            return;
-        poll->deleteLater();
-        emit MouseUp(button);
-    });
-    poll->start(ReleasePollMs);
+    auto* watch = new ReleaseWatch(mouseButton, this);
+    connect(watch, &ReleaseWatch::Released, this, [this, button] { emit MouseUp(button); });
 }
+
+#include "SysTray.moc"

@@ -28,8 +28,8 @@ public:
     static constexpr int TipLength = 127, BalloonLength = 255, TitleLength = 63;
     // How long the outline flies, in milliseconds.
     static constexpr int AnimationMs = 240;
-    // How often and how long a held button is looked at before MouseUp.
-    static constexpr int ReleasePollMs = 15, ReleaseWaitMs = 5000;
+    // How long a held button's release is waited for before MouseUp is raised anyway.
+    static constexpr int ReleaseWaitMs = 5000;
 
     explicit SysTray(QObject* parent = nullptr);
     // Removes the icon.

@@ -46,10 +46,11 @@ bool PlayerCopy::Prepare() {
     return QFile::exists(FilePath(QStringLiteral("Zarno")));
 }
 
-QProcess& PlayerCopy::Start() {
+QProcess& PlayerCopy::Start(const QProcessEnvironment& extra) {
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment environment = desktop_.ProgramEnvironment();
     environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    environment.insert(extra);
     program->setProcessEnvironment(environment);
     program->setWorkingDirectory(Folder());
     program->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -2,12 +2,16 @@
 // openbox) and coming back, with real pointer clicks on its tray icon and its mini-player, the
 // mini-player's place read from the X server against the panel's and the tray's.
 #include "DesktopSession.h"
+#include "Fixtures.h"
 #include "INI.h"
 #include "PlayerCopy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -20,6 +24,8 @@ constexpr int MiniWidth = 111;
 // The test screen and its panel (tests/support/tint2rc): the bottom 30 pixels of 1280 x 1024.
 constexpr int ScreenWidth = 1280, PanelTop = 1024 - 30;
 constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
+// The middle of the mini-player's play/pause button.
+constexpr QPoint MiniPlayButton(42, 9);
 
 }  // namespace
 
@@ -38,6 +44,7 @@ private slots:
     void miniPlayer_rightClickOpensItsMenu_exitEnds();
     void panelGone_miniPlayerClosesAndWindowComesBack();
     void trayRestarts_iconComesBack();
+    void trayDoubleClickAndMiniPlayButtonAreHeard();
 
 private:
     // The program's visible windows other than the main one, with their screen rectangles.
@@ -55,6 +62,12 @@ private:
         return !awaitWindow([](const QRect& r) { return r.bottom() < PanelTop && r.height() > 40; }).isEmpty();
     }
     void clickToolbar(int fromRight);
+    QString heardPath() const { return player_->FilePath(QStringLiteral("heard.f32")); }
+    bool preparePlaylistWithTone();
+    // The peak of the last `seconds` the device played (32-bit float stereo at 44,100 Hz).
+    double recentPeak(double seconds) const;
+    // The main window is shown (its title names the track once one plays, so it is told by its id).
+    bool mainShown() const { return desktop_->ProgramWindows(program_->processId()).contains(main_); }
     QRect rectOf(const QString& window) const {
         return QRect(desktop_->WindowPosition(window), desktop_->WindowSize(window));
     }
@@ -81,7 +94,14 @@ void TestTrayAndPanel::initTestCase() {
 void TestTrayAndPanel::init() {
     player_ = std::make_unique<PlayerCopy>(*desktop_);
     QVERIFY(player_->Prepare());
-    program_ = &player_->Start();
+    QProcessEnvironment audio;
+    if (QByteArray(QTest::currentTestFunction()) == "trayDoubleClickAndMiniPlayButtonAreHeard") {
+        QVERIFY(Fixtures::HaveFfmpeg());
+        QVERIFY(preparePlaylistWithTone());
+        audio.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+        audio.insert(QStringLiteral("SDL_DISKAUDIOFILE"), heardPath());
+    }
+    program_ = &player_->Start(audio);
     const QStringList windows = player_->AwaitWindows(*program_);
     QCOMPARE(windows.size(), 1);
     main_ = windows.first();
@@ -119,7 +139,7 @@ void TestTrayAndPanel::clickToolbar(int fromRight) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         QVERIFY(desktop_->ClickAt(main_, width - fromRight, ToolbarY));
         for (int wait = 0; wait < 10; ++wait) {
-            if (desktop_->VisibleWindows(program_->processId(), PlayerCopy::WindowTitle).isEmpty())
+            if (!mainShown())
                 return;
             QTest::qWait(100);
         }
@@ -135,7 +155,7 @@ void TestTrayAndPanel::trayIcon_middleClickBringsWindowBack() {
     const QRect iconRect = rectOf(icon);
 
     QVERIFY(desktop_->ClickAt(icon, iconRect.width() / 2, iconRect.height() / 2, MiddleButton));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop_->VisibleWindows(program_->processId(), PlayerCopy::WindowTitle).size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(desktop_->ProgramWindows(program_->processId()).size() == 1, 5000);  // the icon went
 }
 
@@ -147,7 +167,7 @@ void TestTrayAndPanel::trayMenu_windowEntryAndExitSavesAndEnds() {
     QVERIFY(desktop_->ClickAt(icon, rectOf(icon).width() / 2, rectOf(icon).height() / 2, RightButton));
     QVERIFY2(menuShown(), "no tray menu");
     QVERIFY(desktop_->Keys({QStringLiteral("Down"), QStringLiteral("Return")}));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop_->VisibleWindows(program_->processId(), PlayerCopy::WindowTitle).size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(desktop_->ProgramWindows(program_->processId()).size() == 1, 5000);
 
     // Into the tray again, and "Выход", the last entry: the program ends through the window's close.
@@ -172,7 +192,7 @@ void TestTrayAndPanel::miniPlayer_sitsBeforeTray_middleClickBringsWindowBack() {
     QCOMPARE(placed.right() + 1, ScreenWidth);
 
     QVERIFY(desktop_->ClickAt(mini, 50, 5, MiddleButton));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop_->VisibleWindows(program_->processId(), PlayerCopy::WindowTitle).size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(desktop_->ProgramWindows(program_->processId()).size() == 1, 5000);
 }
 
@@ -192,7 +212,7 @@ void TestTrayAndPanel::panelGone_miniPlayerClosesAndWindowComesBack() {
     clickToolbar(PanelButtonFromRight);
     QVERIFY(!awaitMiniPlayer().isEmpty());
     desktop_->StopPanel();
-    QTRY_COMPARE_WITH_TIMEOUT(desktop_->VisibleWindows(program_->processId(), PlayerCopy::WindowTitle).size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(desktop_->ProgramWindows(program_->processId()).size() == 1, 5000);
     QString problem;
     QVERIFY2(desktop_->StartPanel(QStringLiteral(ZARNO_TINT2RC), &problem), qPrintable(problem));
@@ -208,7 +228,58 @@ void TestTrayAndPanel::trayRestarts_iconComesBack() {
     const QString icon = awaitTrayIcon();
     QVERIFY2(!icon.isEmpty(), "the icon did not come back into the restarted tray");
     QVERIFY(desktop_->ClickAt(icon, rectOf(icon).width() / 2, rectOf(icon).height() / 2, MiddleButton));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop_->VisibleWindows(program_->processId(), PlayerCopy::WindowTitle).size(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
+}
+
+// The default tab's playlist holds one row, a 30-second tone beside the program.
+bool TestTrayAndPanel::preparePlaylistWithTone() {
+    Fixtures::ToneSpec spec;
+    spec.seconds = 30;
+    const QString tone = player_->FilePath(QStringLiteral("tone.wav"));
+    if (!Fixtures::EncodeTone(tone, spec) || !QDir().mkpath(player_->FilePath(QStringLiteral("Data/PlayList"))))
+        return false;
+    QFile list(player_->FilePath(QStringLiteral("Data/PlayList/Defolt List.datl")));
+    return list.open(QIODevice::WriteOnly) &&
+           list.write("0\x01tone\x01\x01\x01" + QFile::encodeName(tone) + "\x01" "0\x01" "0\r\n") > 0;
+}
+
+double TestTrayAndPanel::recentPeak(double seconds) const {
+    QFile heard(heardPath());
+    if (!heard.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 bytes = qint64(seconds * 44100) * 2 * qint64(sizeof(float));
+    heard.seek(std::max<qint64>(0, heard.size() - bytes));
+    const QByteArray tail = heard.readAll();
+    double peak = 0;
+    for (qsizetype at = 0; at + qsizetype(sizeof(float)) <= tail.size(); at += sizeof(float)) {
+        float sample = 0;
+        std::memcpy(&sample, tail.constData() + at, sizeof(float));
+        peak = std::max(peak, double(std::fabs(sample)));
+    }
+    return peak;
+}
+
+// Heard through SDL's disk driver: the tray icon's double click plays the list's row, the
+// mini-player's play/pause button pauses it and plays it again.
+void TestTrayAndPanel::trayDoubleClickAndMiniPlayButtonAreHeard() {
+    QTest::qWait(500);
+    QCOMPARE(recentPeak(0.4), 0.0);
+    clickToolbar(TrayButtonFromRight);
+    const QString icon = awaitTrayIcon();
+    QVERIFY(!icon.isEmpty());
+    QVERIFY(desktop_->ClickAt(icon, rectOf(icon).width() / 2, rectOf(icon).height() / 2, LeftButton, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(recentPeak(0.3) > 0.001, 5000);
+
+    QVERIFY(desktop_->ClickAt(icon, rectOf(icon).width() / 2, rectOf(icon).height() / 2, MiddleButton));
+    QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
+    QVERIFY(desktop_->Activate(main_));
+    clickToolbar(PanelButtonFromRight);
+    const QString mini = awaitMiniPlayer();
+    QVERIFY(!mini.isEmpty());
+    QVERIFY(desktop_->ClickAt(mini, MiniPlayButton.x(), MiniPlayButton.y()));
+    QTRY_VERIFY_WITH_TIMEOUT(recentPeak(0.3) == 0.0, 5000);
+    QVERIFY(desktop_->ClickAt(mini, MiniPlayButton.x(), MiniPlayButton.y()));
+    QTRY_VERIFY_WITH_TIMEOUT(recentPeak(0.3) > 0.001, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestTrayAndPanel)

@@ -21,7 +21,7 @@ TrayAndMiniPlayer::TrayAndMiniPlayer(QWidget& window, Mscloll& wheel, MainWindow
     trayCommands_ = std::make_unique<TrayCommands>(
         *tray_, window_,
         TrayCommands::Host{host_.KeyClick, host_.ChannelState, [this] { wheel_.Ficus(); }, [this] { showFromTray(); },
-                           [this] { closeAllWindows(); }});
+                           [this] { CloseAllWindows(); }});
     buildMenu();
     // The window's hook answers the restart, as it answers every notice of the desktop.
     connect(restartWatch_, &TrayRestartWatch::TrayStarted, this, [this] {
@@ -121,8 +121,8 @@ void TrayAndMiniPlayer::showFromTray() {
     tray_->QuitarIcono();
 }
 
-// Every other window first, the main window last: its close saves and ends the program.
-void TrayAndMiniPlayer::closeAllWindows() {
+// Every other window first (a message box's own loop ends with it), the main window last.
+void TrayAndMiniPlayer::CloseAllWindows() {
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != &window_ && other->isVisible() && other->windowType() != Qt::Popup)
             other->close();

@@ -49,11 +49,12 @@ public:
     void mnuSkin_Click(int index);  // the mini-player's tint
     void OnTaskbarCreated();        // the tray restarted: the mini-player closed, the icon added anew
     void RemoveTrayIcon();
+    // Every other window closed, then the main window, whose close saves and ends the program.
+    void CloseAllWindows();
 
 private:
     void buildMenu();
     void showFromTray();
-    void closeAllWindows();
     void addTrayIcon();
 
     QWidget& window_;

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
@@ -21,6 +23,8 @@ private slots:
 
     void firstStartMakesDataFolders_closingSavesSettings();
     void secondCopyTellsItIsRunning_andSavesNothing();
+    void signalEndsInOrder_data();
+    void signalEndsInOrder();
 
 private:
     QString settingsPath() const { return player_->SettingsPath(); }
@@ -95,6 +99,27 @@ void TestEndToEnd::secondCopyTellsItIsRunning_andSavesNothing() {
     QVERIFY2(!QFile::exists(settingsPath()), "the second copy wrote settings");
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(desktop_->VisibleWindows(first.processId(), PlayerCopy::WindowTitle), mainWindows);
+}
+
+void TestEndToEnd::signalEndsInOrder_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A logout, kill or Ctrl+C ends the program as its own close does: settings saved, exit code 0.
+void TestEndToEnd::signalEndsInOrder() {
+    QFETCH(int, signal);
+    QProcess& program = player_->Start();
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QCOMPARE(player_->AwaitWindows(program).size(), 1);
+    QVERIFY(!QFile::exists(settingsPath()));
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY2(program.waitForFinished(PlayerCopy::ExitTimeoutMs), "the program did not end on the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QFile::exists(settingsPath()), "the signal's end saved no settings");
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

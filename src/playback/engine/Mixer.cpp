@@ -26,6 +26,9 @@ void Mixer::finishClose() {
 
 bool Mixer::Open(int rate) {
     finishClose();
+    // SDL would turn SIGINT and SIGTERM into quit events nobody reads here; the program ends on
+    // them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted{};

@@ -365,50 +365,52 @@ int ClsSkinner::buttonAt(const QPoint& point) const {
     return -1;
 }
 
+// A window that did not customise its title bar has every box Qt gives a window.
+bool ClsSkinner::hasBox(Qt::WindowType hint) const {
+    return !savedFlags_.testFlag(Qt::CustomizeWindowHint) || savedFlags_.testFlag(hint);
+}
+
+// Minimise and maximise (or restore) stand together; a window with neither has only close.
 bool ClsSkinner::buttonShown(int button) const {
-    const bool custom = savedFlags_.testFlag(Qt::CustomizeWindowHint);
-    const bool minimize = !custom || savedFlags_.testFlag(Qt::WindowMinimizeButtonHint);
-    const bool maximize = !custom || savedFlags_.testFlag(Qt::WindowMaximizeButtonHint);
+    const bool boxes = hasBox(Qt::WindowMinimizeButtonHint) || hasBox(Qt::WindowMaximizeButtonHint);
     const bool maximized = window_->isMaximized();
     switch (button) {
-    case Minimize: return minimize || maximize;
-    case Maximize: return (minimize || maximize) && !maximized;
-    case Restore: return (minimize || maximize) && maximized;
+    case Minimize: return boxes;
+    case Maximize: return boxes && !maximized;
+    case Restore: return boxes && maximized;
     default: return true;
     }
 }
 
-ClsSkinner::Hit ClsSkinner::hitTest(const QPoint& point, Qt::MouseButtons buttons, int* button) {
+ClsSkinner::HitResult ClsSkinner::hitTest(const QPoint& point, Qt::MouseButtons buttons) {
     if (window_->contentsRect().contains(point))
-        return Hit::Client;
-    const bool systemMenu = !savedFlags_.testFlag(Qt::CustomizeWindowHint) || savedFlags_.testFlag(Qt::WindowSystemMenuHint);
-    *button = systemMenu ? buttonAt(point) : -1;
-    if (*button >= 0) {
+        return {Hit::Client};
+    const int button = hasBox(Qt::WindowSystemMenuHint) ? buttonAt(point) : -1;
+    if (button >= 0) {
         std::array<ButtonState, ButtonCount> states{};
         states.fill(active_ ? Normal : Inactive);
-        states[*button] = buttons.testFlag(Qt::LeftButton) ? Pressed : Hot;
-        states[Restore] = states[Maximize] = states[*button == Restore ? Restore : Maximize];
+        states[button] = buttons.testFlag(Qt::LeftButton) ? Pressed : Hot;
+        states[Restore] = states[Maximize] = states[button == Restore ? Restore : Maximize];
         setStates(states);
-        return Hit::Button;
+        return {Hit::Button, button};
     }
     resetStates();
     if (Frame::IconBox(skin_->record).contains(point))
-        return Hit::Icon;
-    const Frame::Zone zone = Frame::ZoneAt(skin_->record.active, window_->size(), point, window_->minimumSize() != window_->maximumSize());
+        return {Hit::Icon};
+    const bool resizable = window_->minimumSize() != window_->maximumSize();
+    const Frame::Zone zone = Frame::ZoneAt(skin_->record.active, window_->size(), point, resizable);
     if (zone == Frame::Zone::Caption)
-        return Hit::Caption;
-    return zone == Frame::Zone::None ? Hit::None : Hit::Sizing;
+        return {Hit::Caption};
+    return {zone == Frame::Zone::None ? Hit::None : Hit::Sizing, -1, zone};
 }
 
 bool ClsSkinner::mouseMove(const QPoint& point, Qt::MouseButtons buttons) {
     if (menuBar_ && menuBar_->Area().contains(point))
         return menuBar_->MouseMove(point);
-    int button = -1;
-    const Hit hit = hitTest(point, pressedButton_ >= 0 ? buttons : Qt::NoButton, &button);
-    if (hit == Hit::Client)
+    const HitResult hit = hitTest(point, pressedButton_ >= 0 ? buttons : Qt::NoButton);
+    if (hit.hit == Hit::Client)
         return false;
-    const Frame::Zone zone = Frame::ZoneAt(skin_->record.active, window_->size(), point, window_->minimumSize() != window_->maximumSize());
-    window_->setCursor(hit == Hit::Sizing ? cursorOf(zone) : Qt::ArrowCursor);
+    window_->setCursor(hit.hit == Hit::Sizing ? cursorOf(hit.zone) : Qt::ArrowCursor);
     return true;
 }
 
@@ -417,11 +419,10 @@ bool ClsSkinner::mousePress(const QPoint& point, Qt::MouseButton pressed) {
         return menuBar_->MousePress(point);
     if (pressed != Qt::LeftButton)
         return false;
-    int button = -1;
-    const Hit hit = hitTest(point, Qt::LeftButton, &button);
+    const HitResult hit = hitTest(point, Qt::LeftButton);
     QWindow* native = window_->windowHandle();
-    switch (hit) {
-    case Hit::Button: pressedButton_ = button; return true;
+    switch (hit.hit) {
+    case Hit::Button: pressedButton_ = hit.button; return true;
     case Hit::Icon: {
         const QRect icon = Frame::IconBox(skin_->record);
         const QPoint at(icon.left(), icon.bottom() + 1);
@@ -435,7 +436,7 @@ bool ClsSkinner::mousePress(const QPoint& point, Qt::MouseButton pressed) {
         return true;
     case Hit::Sizing:
         if (native)
-            native->startSystemResize(edgesOf(Frame::ZoneAt(skin_->record.active, window_->size(), point, true)));
+            native->startSystemResize(edgesOf(hit.zone));
         return true;
     case Hit::None: return true;
     case Hit::Client: return false;
@@ -448,29 +449,33 @@ bool ClsSkinner::mouseRelease(const QPoint& point, Qt::MouseButton released) {
         return !window_->contentsRect().contains(point);
     const int pressed = pressedButton_;
     pressedButton_ = -1;
-    int button = -1;
-    hitTest(point, Qt::NoButton, &button);
-    if (button >= 0 && button == pressed)
-        pressButton(button);  // may close and so unhook the window: nothing may follow it
+    const HitResult hit = hitTest(point, Qt::NoButton);
+    if (hit.hit == Hit::Button && hit.button == pressed)
+        pressButton(pressed);  // may close and so unhook the window: nothing may follow it
     return true;
 }
 
 bool ClsSkinner::mouseDoubleClick(const QPoint& point) {
-    int button = -1;
-    const Hit hit = hitTest(point, Qt::LeftButton, &button);
-    if (hit == Hit::Caption && buttonShown(Maximize) != buttonShown(Restore))
+    const HitResult hit = hitTest(point, Qt::LeftButton);
+    if (hit.hit == Hit::Caption && hasBox(Qt::WindowMaximizeButtonHint))
         window_->isMaximized() ? window_->showNormal() : window_->showMaximized();
-    if (hit == Hit::Button)
-        pressedButton_ = button;
-    return hit != Hit::Client;
+    if (hit.hit == Hit::Button)
+        pressedButton_ = hit.button;
+    return hit.hit != Hit::Client;
 }
 
 void ClsSkinner::pressButton(int button) {
     QWidget* window = window_;
     switch (button) {
-    case Minimize: window->isMinimized() ? window->showNormal() : window->showMinimized(); break;
+    case Minimize:
+        if (hasBox(Qt::WindowMinimizeButtonHint))
+            window->isMinimized() ? window->showNormal() : window->showMinimized();
+        break;
     case Maximize:
-    case Restore: window->isMaximized() ? window->showNormal() : window->showMaximized(); break;
+    case Restore:
+        if (hasBox(Qt::WindowMaximizeButtonHint))
+            window->isMaximized() ? window->showNormal() : window->showMaximized();
+        break;
     default: window->close(); break;
     }
 }

@@ -12,6 +12,7 @@
 #include "GXISubclass.h"
 #include "GXMSubclass.h"
 #include "SkinFile.h"
+#include "SkinFrameLayout.h"
 #include "SkinPicture.h"
 
 #include <QFont>
@@ -83,7 +84,15 @@ private:
     void keepArrowCursor(QObject* child);
     void fitMargins();
 
-    Hit hitTest(const QPoint& point, Qt::MouseButtons buttons, int* button);
+    struct HitResult {
+        Hit hit = Hit::None;
+        int button = -1;                                  // with Hit::Button
+        SkinFrameLayout::Zone zone = SkinFrameLayout::Zone::None;  // with Hit::Sizing
+    };
+    // What the point is on; over a caption button, that button becomes hot (pressed while the
+    // left button is down) and the others go back to their resting state.
+    HitResult hitTest(const QPoint& point, Qt::MouseButtons buttons);
+    bool hasBox(Qt::WindowType hint) const;
     int buttonAt(const QPoint& point) const;
     bool buttonShown(int button) const;
     void setStates(const std::array<SkinFile::ButtonState, SkinFile::ButtonCount>& states);

@@ -10,6 +10,7 @@ packages=(
   libopenmpt-dev libtag1-dev libsdl2-dev libfftw3-dev
   libbenchmark-dev libx11-dev libxext-dev
   ffmpeg xvfb xdotool x11-utils wmctrl openbox tint2 lirc python3 python3-mutagen dbus-daemon
+  playerctl desktop-file-utils
   fonts-liberation2 fonts-dejavu-core
 )
 

@@ -368,10 +368,12 @@ QImage miniHighlight(QColor colour) {
     return image;
 }
 
-QImage icon() {
-    QImage image = blank(64, 64);
+// The program's icon, drawn on a 64-unit grid at `size` pixels.
+QImage icon(int size = 64) {
+    QImage image = blank(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
     QLinearGradient face(0, 0, 64, 64);
     face.setColorAt(0, QColor(0x7C, 0xB3, 0x42));
     face.setColorAt(1, QColor(0x2E, 0x5E, 0x1E));
@@ -531,6 +533,12 @@ int main(int argc, char* argv[]) {
     };
     for (const auto& [name, image] : pictures)
         if (!image.save(out.filePath(QLatin1String(name))))
+            return 1;
+    // The icon at the desktop's standard sizes, for the installed copy's icon theme folders.
+    if (!out.mkpath(QStringLiteral("icons")))
+        return 1;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        if (!icon(size).save(out.filePath(QStringLiteral("icons/zarno-%1.png").arg(size))))
             return 1;
     return WriteDefaultSkin(out.filePath(QStringLiteral("default.skin"))) ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "EntryRoutine.h"
 
+#include "DesktopControls.h"
+#include "FileHandOver.h"
 #include "INI.h"
 #include "MainWindowLifecycle.h"
 #include "ProgramFolder.h"
@@ -10,6 +12,8 @@
 #include "frmMainCentr.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -24,6 +28,15 @@ int screenDotsPerInch() {
 void tell(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, ProgramName, text, QMessageBox::Ok);
     box.exec();
+}
+
+// The folder the single-instance lock is held on: the program folder of a portable copy; for an
+// installed copy the user's own settings folder, so every user of the machine runs one copy.
+QString instanceFolder() {
+    if (ProgramFolder::IsPortable())
+        return ProgramFolder::Path();
+    QDir().mkpath(ProgramFolder::DataFolder());
+    return ProgramFolder::DataFolder();
 }
 }  // namespace
 
@@ -43,16 +56,26 @@ void ShowMainWindow(frmMainCentr& window) {
         placement.ApplyRectangle(window);
 }
 
-EntryResult RunEntryRoutine() {
+QStringList GivenPaths(const QStringList& arguments) {
+    QStringList paths;
+    for (const QString& argument : arguments)
+        if (!argument.isEmpty())
+            paths << QFileInfo(argument).absoluteFilePath();
+    return paths;
+}
+
+EntryResult RunEntryRoutine(const QStringList& files) {
     EntryResult result;
     const int dotsPerInch = screenDotsPerInch();
     if (dotsPerInch != RequiredDotsPerInch) {
         tell(ShellTexts::UnsupportedResolution(dotsPerInch));
         return result;
     }
-    auto instance = std::make_unique<SingleInstance>(ProgramFolder::Path());
+    const QString lockFolder = instanceFolder();
+    auto instance = std::make_unique<SingleInstance>(lockFolder);
     if (!instance->IsFirst()) {
-        tell(ShellTexts::AlreadyRunning);
+        if (files.isEmpty() || !FileHandOver::Send(lockFolder, files))
+            tell(ShellTexts::AlreadyRunning);
         return result;
     }
 
@@ -62,6 +85,9 @@ EntryResult RunEntryRoutine() {
     QObject::connect(window.get(), &frmMainCentr::Ended, [] { QCoreApplication::exit(0); });
     ShowMainWindow(*window);
     window->state.TaskbarCreatedMessage = QEvent::registerEventType();
+    window->Desktop().Connect(lockFolder);
+    if (!files.isEmpty())
+        window->Desktop().AddAndPlay(files);
 
     result.window = std::move(window);
     result.instance = std::move(instance);

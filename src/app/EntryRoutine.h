@@ -22,5 +22,10 @@ struct EntryResult {
 void ShowMainWindow(frmMainCentr& window);
 
 // Runs the checks and the start steps, telling the user of a failed check. The caller runs the
-// event loop when a window came back.
-EntryResult RunEntryRoutine();
+// event loop when a window came back. `files` (absolute paths of files and folders given on the
+// command line) are added to the playlist shown and the first is played; when a copy of the
+// player runs already, they are handed to it instead and this copy ends without a word.
+EntryResult RunEntryRoutine(const QStringList& files = {});
+
+// The command line's paths made absolute against the working folder; empty arguments are dropped.
+QStringList GivenPaths(const QStringList& arguments);

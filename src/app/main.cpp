@@ -7,6 +7,7 @@
 #include "XWaylandChoice.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char* argv[]) {
     XWaylandChoice::PreferXcbOnWayland();
@@ -14,11 +15,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramName);
     ProgramLog::Install();
-    EntryResult start = RunEntryRoutine();
+    EntryResult start = RunEntryRoutine(GivenPaths(QCoreApplication::arguments().mid(1)));
     // A close that arrives while the window is being shown runs to its end before the event
     // loop exists, and its request to end the loop would be lost: the program has ended then.
     if (!start.window || start.window->Lifecycle().Closing())
         return 0;
-    OrderlyEnd::Install([window = start.window.get()] { window->HideAway().CloseAllWindows(); });
+    frmMainCentr* window = start.window.get();
+    OrderlyEnd::Install([window] { window->HideAway().CloseAllWindows(); });
+    // A logout may still be cancelled: the window stays, and what its close would save is saved.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
+                     [window](QSessionManager&) { window->Lifecycle().SaveForSessionEnd(); });
     return QApplication::exec();
 }

@@ -1,12 +1,27 @@
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace ProgramFolder {
 namespace {
 QString& chosenFolder() {
     static QString folder;
     return folder;
+}
+
+// access() rather than the permission bits: it also answers for root, for a read-only mount
+// and for an immutable folder.
+bool writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
+
+QString portableDataFolder() { return Path() + QStringLiteral("/Data"); }
+
+QString userFolder(QStandardPaths::StandardLocation location) {
+    return QStandardPaths::writableLocation(location) + QStringLiteral("/zarno");
 }
 }  // namespace
 
@@ -17,8 +32,17 @@ QString Path() {
 
 void UseFolder(const QString& folder) { chosenFolder() = folder; }
 
-QString DataFolder() { return Path() + QStringLiteral("/Data"); }
-QString PlayListFolder() { return DataFolder() + QStringLiteral("/PlayList"); }
+bool IsPortable() { return QDir(portableDataFolder()).exists() || writable(Path()); }
+
+QString DataFolder() {
+    return IsPortable() ? portableDataFolder() : userFolder(QStandardPaths::GenericConfigLocation);
+}
+
+QString PlayListFolder() {
+    return (IsPortable() ? portableDataFolder() : userFolder(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("/PlayList");
+}
+
 QString SettingsPath() { return DataFolder() + QStringLiteral("/Zarno.dati"); }
 QString ReadmePath() { return Path() + QStringLiteral("/Readme.txt"); }
 QString PlugInsFolder() { return Path() + QStringLiteral("/PlugIns"); }

@@ -57,6 +57,7 @@ void PlaybackController::ucHyperListNG1_eHItemDblClick(int32_t row) {
     c_.list.Izmenenie = true;
     state_.PlayingTabTag = host_.ActiveTabTag();
     tmrPlugins.start();
+    emit RowStarted();
 }
 
 void PlaybackController::openCurrentTrack() {
@@ -186,9 +187,40 @@ void PlaybackController::RestartPlaybackFromShownList() {
 void PlaybackController::StopPlayback() {
     releaseChannel();
     tmrPlugins.stop();
+    emit StateChanged();
+}
+
+void PlaybackController::StopAtStart() {
+    if (state_.StreamHandle == 0)
+        return;
+    ChannelStop(state_.StreamHandle);
+    ChannelSetPosition(state_.StreamHandle, 0, PosByte);
+    tmrPlugins.stop();
+    host_.StopAnalyser();
+    RunGuarded([&] { showProgress(); });
+    setPlayCaption(PlayCaption);
+}
+
+double PlaybackController::PositionExact() const {
+    const DWORD handle = state_.StreamHandle;
+    return handle == 0 ? 0.0 : std::max(0.0, ChannelBytes2Seconds(handle, ChannelGetPosition(handle, PosByte)));
+}
+
+double PlaybackController::LengthExact() const {
+    const DWORD handle = state_.StreamHandle;
+    return handle == 0 ? 0.0 : std::max(0.0, ChannelBytes2Seconds(handle, ChannelGetLength(handle, PosByte)));
+}
+
+bool PlaybackController::SeekExact(double seconds) {
+    const DWORD handle = state_.StreamHandle;
+    return handle != 0 && seconds >= 0 && ChannelSetPosition(handle, ChannelSeconds2Bytes(handle, seconds), PosByte);
 }
 
 // Nothing loaded afterwards: StreamHandle is 0 until the next row start.
 void PlaybackController::releaseChannel() { TrackStream::Release(state_.StreamHandle); }
 
-void PlaybackController::setPlayCaption(const QString& caption) { c_.playButton.SetCaption(caption); }
+// Every change of playing, paused and stopped shows on the play button, so it is told from here.
+void PlaybackController::setPlayCaption(const QString& caption) {
+    c_.playButton.SetCaption(caption);
+    emit StateChanged();
+}

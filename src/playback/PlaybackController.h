@@ -77,10 +77,25 @@ public:
     void RestartPlaybackFromShownList();
     // Stops and frees the loaded channel and stops the progress step (a folder scan refills the list).
     void StopPlayback();
+    // Stops the loaded channel and rewinds it to its start, keeping it loaded: the play step
+    // then plays it from the start. Nothing without a channel.
+    void StopAtStart();
+    // The position heard and the channel's length, in seconds to the sample; 0 without a channel.
+    double PositionExact() const;
+    double LengthExact() const;
+    // Moves the loaded channel to `seconds`; false when there is no channel or the engine
+    // refuses the position (before the start, past the end).
+    bool SeekExact(double seconds);
     // Whether the progress step is running.
     bool ProgressRunning() const { return tmrPlugins.isActive(); }
     // Stops the progress step for good (the window has closed and the engine is gone).
     void EndProgress() { tmrPlugins.stop(); }
+
+signals:
+    // A row start has run: another track is loaded (or none could be opened).
+    void RowStarted();
+    // Playing, paused or stopped may have changed.
+    void StateChanged();
 
 private:
     void releaseChannel();

@@ -118,14 +118,17 @@ void VolumeBalance::setVolumeFromDrag(int knobLeft, bool pauseAtEnds) {
     PicRuh->move(knobLeft, PicRuh->y());
     state_.VolumeLevel = level;
     setStreamVolume(level);
+    emit VolumeChanged(level);
 }
 
 void VolumeBalance::ReleaseVolumeKnob() {
     wheel_.sValue(PicRuh->x(), 0, VolumeStepDivisor, VolumeTag, StepDivisor);
 }
 
-void VolumeBalance::StepVolumeKnob(int pixels) {
-    wheel_.PValue(PicRuh->x() + pixels, 0, VolumeStepDivisor, VolumeTag, StepDivisor);
+void VolumeBalance::StepVolumeKnob(int pixels) { SetVolumeKnob(PicRuh->x() + pixels); }
+
+void VolumeBalance::SetVolumeKnob(int knobLeft) {
+    wheel_.PValue(knobLeft, 0, VolumeStepDivisor, VolumeTag, StepDivisor);
 }
 
 // An accepted value of the wheel receiver: knob, level with the receiver's divisor, volume and
@@ -135,6 +138,7 @@ void VolumeBalance::takeReceiverStep(int knobLeft) {
     state_.VolumeLevel = volumeLevel(knobLeft, VolumeStepDivisor);
     setStreamVolume(state_.VolumeLevel);
     state_.OverlayText = QString::number(state_.VolumeLevel / 100);
+    emit VolumeChanged(state_.VolumeLevel);
 }
 
 void VolumeBalance::DragBalanceKnob(int x) { setBalanceKnob(PicScrBalans->x() + x - KnobWidth / 2, false); }

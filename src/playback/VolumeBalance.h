@@ -49,6 +49,9 @@ public:
     void ReleaseVolumeKnob();
     // Commands "W" (+2) and "S" (-2): the knob moves through the receiver, never past its ends.
     void StepVolumeKnob(int pixels);
+    // The knob put at `knobLeft` through the wheel receiver, as "W" and "S" move it; a place off
+    // the receiver's range is refused.
+    void SetVolumeKnob(int knobLeft);
     // The balance knob dragged to `x` pixels from its own left edge.
     void DragBalanceKnob(int x);
     // A press on the balance scale at `xTwips` from its left edge.
@@ -60,6 +63,10 @@ public:
     void LoadBalanceSettings();  // See LoadVolumeSettings.
     // Writes "fv"/"b" and then "fv"/"v".
     void SaveKnobPositions();
+
+signals:
+    // The volume level in the state changed (0 to 10000).
+    void VolumeChanged(int level);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class ucHyperListNG;
 struct MainWindowState;
 
@@ -23,11 +25,18 @@ public:
 
     // Takes the dropped paths (files and folders) and starts adding their rows.
     void FilesDropped(const QStringList& paths);
+    // Files given to the program (its command line, another copy of it): added as a drop is;
+    // `firstAdded` gets the row of the first of them once that row is in. Returns how many of
+    // `paths` gave nothing: missing, unreadable or of another type, or a folder without a
+    // supported file.
+    int FilesGiven(const QStringList& paths, std::function<void(int32_t row)> firstAdded);
     // Whether rows of a drop are still being added.
     bool Adding() const { return !pending_.isEmpty(); }
 
 private:
-    QStringList supportedFiles(const QStringList& paths);
+    QStringList supportedFiles(const QStringList& paths, int* fruitless = nullptr);
+    void takeFiles(const QStringList& files);
+    void scheduleSlice();
     void addSlice();
     void finish();
 
@@ -36,4 +45,7 @@ private:
     ScanDrive scanner_;
     QStringList pending_;
     QString listName_;  // the playlist the drop went to; another one shown ends the adding
+    bool sliceQueued_ = false;
+    int32_t firstGivenRow_ = -1;  // the row FilesGiven waits for, -1 when none
+    std::function<void(int32_t)> firstGivenAdded_;
 };

@@ -108,6 +108,11 @@ void MainWindowLifecycle::Form_Unload() {
     emit w.Ended();
 }
 
+void MainWindowLifecycle::SaveForSessionEnd() {
+    RunGuarded([&] { SaveSettings(); });
+    RunGuarded([&] { window_.SavePlayList(); });
+}
+
 void MainWindowLifecycle::LoadSettings() {
     frmMainCentr& w = window_;
     const QString file = ProgramFolder::SettingsPath();

@@ -25,6 +25,9 @@ public:
     void LoadSettings();
     // The save-settings step: every key in its write order.
     void SaveSettings();
+    // What the close saves, the window left open: the settings, the tab set and the playlist
+    // shown (the session manager asks for it before a logout).
+    void SaveForSessionEnd();
 
     // The analyser board painted anew for its present width: its background picture stretched
     // over the whole board and kept for the analyser's frames, then the program's name on it.

@@ -6,6 +6,7 @@
 #include "INI.h"
 #include "ClsSkinner.h"
 #include "CmdBtn.h"
+#include "DesktopControls.h"
 #include "Equalizer.h"
 #include "FolderScanController.h"
 #include "KeyCommands.h"
@@ -124,6 +125,7 @@ frmMainCentr::frmMainCentr(QWidget* parent)
                                     if (tabs_)
                                         tabs_->SaveSelectedPosition();
                                 }});
+    desktop_ = std::make_unique<DesktopControls>(*this);
     systemMenu = new SystemMenu(this);
     hook = new MainWindowHook(*this);
     auto* menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), this);

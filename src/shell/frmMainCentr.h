@@ -17,6 +17,7 @@ class Equalizer;
 class FolderScanController;
 class ClsSkinner;
 class CmdBtn;
+class DesktopControls;
 class KeyCommands;
 class LayoutController;
 class ListAppearance;
@@ -105,6 +106,8 @@ public:
     ListFileDrops& FileDrops() { return *fileDrops_; }
     // The tray icon, its menu, the mini-player and its menu.
     TrayAndMiniPlayer& HideAway() { return *hideAway_; }
+    // The media controls on the session bus and the files given to the program.
+    DesktopControls& Desktop() { return *desktop_; }
 
     // Shows the warning titled "Error" with `text` and the audio library's last error code.
     void Error_(const QString& text);
@@ -214,4 +217,5 @@ private:
     std::unique_ptr<ListFileDrops> fileDrops_;
     std::unique_ptr<ClsSkinner> skinner_;
     std::unique_ptr<TrayAndMiniPlayer> hideAway_;
+    std::unique_ptr<DesktopControls> desktop_;
 };

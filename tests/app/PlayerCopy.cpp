@@ -46,7 +46,7 @@ bool PlayerCopy::Prepare() {
     return QFile::exists(FilePath(QStringLiteral("Zarno")));
 }
 
-QProcess& PlayerCopy::Start(const QProcessEnvironment& extra) {
+QProcess& PlayerCopy::Start(const QProcessEnvironment& extra, const QStringList& arguments) {
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment environment = desktop_.ProgramEnvironment();
     environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
@@ -55,7 +55,7 @@ QProcess& PlayerCopy::Start(const QProcessEnvironment& extra) {
     program->setWorkingDirectory(Folder());
     program->setProcessChannelMode(QProcess::ForwardedChannels);
     DesktopSession::TieToTestProcess(*program);
-    program->start(FilePath(QStringLiteral("Zarno")), QStringList());
+    program->start(FilePath(QStringLiteral("Zarno")), arguments);
     program->waitForStarted();
     programs_.push_back(std::move(program));
     return *programs_.back();

@@ -35,9 +35,9 @@ public:
     QString FilePath(const QString& relative) const { return folder_.filePath(relative); }
     QString SettingsPath() const { return FilePath(QStringLiteral("Data/Zarno.dati")); }
 
-    // Starts the copy's executable on the desktop, with SDL's silent audio driver unless `extra`
-    // (added to the environment) names another, and waits until the process runs.
-    QProcess& Start(const QProcessEnvironment& extra = QProcessEnvironment());
+    // Starts the copy's executable with `arguments` on the desktop, with SDL's silent audio driver
+    // unless `extra` (added to the environment) names another, and waits until the process runs.
+    QProcess& Start(const QProcessEnvironment& extra = QProcessEnvironment(), const QStringList& arguments = {});
     // The program's visible windows titled `title`, once there is at least one; none when the
     // program ends or shows none in time.
     QStringList AwaitWindows(const QProcess& program, const QString& title = WindowTitle) const;

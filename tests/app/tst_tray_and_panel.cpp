@@ -3,6 +3,7 @@
 // mini-player's place read from the X server against the panel's and the tray's.
 #include "DesktopSession.h"
 #include "Fixtures.h"
+#include "HeardAudio.h"
 #include "INI.h"
 #include "PlayerCopy.h"
 
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -243,21 +242,7 @@ bool TestTrayAndPanel::preparePlaylistWithTone() {
            list.write("0\x01tone\x01\x01\x01" + QFile::encodeName(tone) + "\x01" "0\x01" "0\r\n") > 0;
 }
 
-double TestTrayAndPanel::recentPeak(double seconds) const {
-    QFile heard(heardPath());
-    if (!heard.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 bytes = qint64(seconds * 44100) * 2 * qint64(sizeof(float));
-    heard.seek(std::max<qint64>(0, heard.size() - bytes));
-    const QByteArray tail = heard.readAll();
-    double peak = 0;
-    for (qsizetype at = 0; at + qsizetype(sizeof(float)) <= tail.size(); at += sizeof(float)) {
-        float sample = 0;
-        std::memcpy(&sample, tail.constData() + at, sizeof(float));
-        peak = std::max(peak, double(std::fabs(sample)));
-    }
-    return peak;
-}
+double TestTrayAndPanel::recentPeak(double seconds) const { return HeardAudio::RecentPeak(heardPath(), seconds); }
 
 // Heard through SDL's disk driver: the tray icon's double click plays the list's row, the
 // mini-player's play/pause button pauses it and plays it again.

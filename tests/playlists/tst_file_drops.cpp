@@ -36,6 +36,7 @@ private slots:
     void supportedFilesBecomeRowsInOrder();
     void anUnsupportedFileAloneAddsNothing();
     void foldersAreWalkedAndMissingEntriesSkipped();
+    void givenFilesAreCountedAndTheFirstAddedIsHanded();
 
 private:
     void drop(const QList<QUrl>& urls);
@@ -120,6 +121,32 @@ void TestFileDrops::foldersAreWalkedAndMissingEntriesSkipped() {
           QUrl(QStringLiteral("https://example.org/song.mp3"))});
     QCOMPARE(paths(), expected);
     QCOMPARE(added.count(), 1);
+}
+
+// Files given on the command line: what gave nothing is counted (a missing path, another type, a
+// folder without a supported file); the first row added is handed over once it is in, also when
+// it comes after the first slice of rows.
+void TestFileDrops::givenFilesAreCountedAndTheFirstAddedIsHanded() {
+    ucHyperListNG& list = *window_->ucHyperListNG1;
+    for (int n = 0; n < ListFileDrops::RowsPerSlice + 5; ++n)
+        window_->AddTrackRow(n, Touch(media_.filePath(QStringLiteral("old%1.mp3").arg(n))));
+    const QString given = Touch(media_.filePath(QStringLiteral("given.flac")));
+    const QString folder = media_.filePath(QStringLiteral("album"));
+    const QString inFolder = Touch(folder + QStringLiteral("/song.it"));
+    const QString empty = media_.filePath(QStringLiteral("nothing"));
+    QVERIFY(QDir().mkpath(empty));
+    QList<int32_t> handed;
+    const int skipped = window_->FileDrops().FilesGiven(
+        {media_.filePath(QStringLiteral("missing.mp3")), Touch(media_.filePath(QStringLiteral("notes.txt"))), given,
+         empty, folder},
+        [&](int32_t row) { handed << row; });
+    QCOMPARE(skipped, 3);
+    QTRY_VERIFY(!window_->FileDrops().Adding());
+    QCOMPARE(handed, QList<int32_t>{ListFileDrops::RowsPerSlice + 5});
+    QCOMPARE(paths().mid(handed.first()), (QStringList{given, inFolder}));
+    QCOMPARE(window_->FileDrops().FilesGiven({media_.filePath(QStringLiteral("gone.ogg"))}, [&](int32_t row) { handed << row; }), 1);
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(list.Count(), ListFileDrops::RowsPerSlice + 7);
 }
 
 QTEST_MAIN(TestFileDrops)

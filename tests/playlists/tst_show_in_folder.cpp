@@ -6,6 +6,7 @@
 #include "ListAppearance.h"
 #include "ListContextMenu.h"
 #include "MainWindowState.h"
+#include "SessionBus.h"
 #include "ucHyperListNG.h"
 
 #include <QDBusConnection>
@@ -38,31 +39,21 @@ class TestShowInFolder : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void fileManagerShowsTheFile();
     void withoutAFileManagerTheFolderOpens();
 
 private:
     void showRow(const QString& path);
 
-    QProcess bus_;
-    QString address_;
+    SessionBus bus_;
     QTemporaryDir media_;
 };
 
 void TestShowInFolder::initTestCase() {
-    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                               QStringLiteral("--print-address=1")});
-    if (!bus_.waitForStarted() || !bus_.waitForReadyRead(5000))
+    if (bus_.Address().isEmpty())
         QSKIP("dbus-daemon cannot be started here");
-    address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());  // before the program's first use of the bus
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.Address().toUtf8());  // before the program's first use of the bus
     QVERIFY(QDBusConnection::sessionBus().isConnected());
-}
-
-void TestShowInFolder::cleanupTestCase() {
-    bus_.terminate();
-    bus_.waitForFinished();
 }
 
 void TestShowInFolder::showRow(const QString& path) {
@@ -82,7 +73,7 @@ void TestShowInFolder::showRow(const QString& path) {
 }
 
 void TestShowInFolder::fileManagerShowsTheFile() {
-    QDBusConnection service = QDBusConnection::connectToBus(address_, QStringLiteral("file-manager"));
+    QDBusConnection service = QDBusConnection::connectToBus(bus_.Address(), QStringLiteral("file-manager"));
     FileManagerStandIn manager;
     QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
                                    QDBusConnection::ExportAllSlots));

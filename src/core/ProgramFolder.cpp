@@ -32,7 +32,11 @@ QString Path() {
 
 void UseFolder(const QString& folder) { chosenFolder() = folder; }
 
-bool IsPortable() { return QDir(portableDataFolder()).exists() || writable(Path()); }
+bool IsPortable() {
+    if (QFile::exists(Path() + QLatin1Char('/') + QLatin1String(InstalledMarker)))
+        return false;
+    return QDir(portableDataFolder()).exists() || writable(Path());
+}
 
 QString DataFolder() {
     return IsPortable() ? portableDataFolder() : userFolder(QStandardPaths::GenericConfigLocation);

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -27,14 +26,13 @@ QString Store(const QString& trackPath, const QImage& picture) {
     }
     if (picture.isNull() || !folder.mkpath(QStringLiteral(".")))
         return QString();
+    // Written every time: the program itself may have changed the track's picture since.
     const QString path = folder.filePath(name);
-    if (!QFile::exists(path)) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "PNG") || !AtomicFile::Replace(path, png))
-            return QString();
-    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG") || !AtomicFile::Replace(path, png))
+        return QString();
     return QUrl::fromLocalFile(path).toString();
 }
 

@@ -1,10 +1,14 @@
 #include "FileHandOver.h"
 
+#include "BusPresence.h"
+
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -32,6 +36,8 @@ FileHandOver::~FileHandOver() {
 }
 
 bool FileHandOver::Register() {
+    if (!SessionBusAdvertised())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots |
                                                                         QDBusConnection::ExportNonScriptableSlots))
@@ -48,11 +54,22 @@ void FileHandOver::AddFiles(const QStringList& paths) {
 }
 
 bool FileHandOver::Send(const QString& instanceFolder, const QStringList& paths) {
+    if (!SessionBusAdvertised())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(busName(instanceFolder), ObjectPath, Interface,
                                                        QStringLiteral("AddFiles"));
     call << paths;
-    return bus.call(call, QDBus::Block, ReplyTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    // A copy that holds the lock but is still building its window has no name on the bus yet.
+    const QDeadlineTimer deadline(StartWaitMs);
+    for (;;) {
+        const QDBusMessage reply = bus.call(call, QDBus::Block, ReplyTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return true;
+        if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") || deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
 }

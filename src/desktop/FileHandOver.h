@@ -15,6 +15,8 @@ class FileHandOver : public QObject {
 public:
     // Time the sending copy waits for the running one to take the files.
     static constexpr int ReplyTimeoutMs = 10000;
+    // Time the sending copy waits for a copy that is still starting to put its name on the bus.
+    static constexpr int StartWaitMs = 5000;
 
     // The receiving side: `addAndPlay` takes the paths.
     FileHandOver(const QString& instanceFolder, std::function<void(const QStringList&)> addAndPlay,
@@ -24,7 +26,7 @@ public:
     bool Register();
 
     // The sending side: hands `paths` (absolute) to the copy running for `instanceFolder`; false
-    // when there is no bus or no such copy answers.
+    // when there is no bus or no such copy answers, also after waiting StartWaitMs for one.
     static bool Send(const QString& instanceFolder, const QStringList& paths);
 
 public slots:

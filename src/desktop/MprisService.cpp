@@ -1,6 +1,7 @@
 #include "MprisService.h"
 
 #include "ArtCache.h"
+#include "BusPresence.h"
 #include "MprisAdaptors.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,8 @@ MprisService::~MprisService() {
 }
 
 bool MprisService::Register() {
+    if (!SessionBusAdvertised())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.registerObject(ObjectPath, this))
         return false;
@@ -158,7 +161,8 @@ void MprisService::SetPosition(const QString& trackId, qlonglong positionMicrose
 
 QString MprisService::OpenUri(const QString& uri) {
     const QUrl url(uri);
-    if (!url.isLocalFile())
+    // A file, never a folder: a folder's walk would hold the call for as long as the tree is big.
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
         return QStringLiteral("Only local files can be opened: %1").arg(uri);
     if (host_.AddAndPlay({url.toLocalFile()}) > 0)
         return QStringLiteral("Not a playable file: %1").arg(url.toLocalFile());

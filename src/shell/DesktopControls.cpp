@@ -5,14 +5,14 @@
 #include "MprisService.h"
 #include "Mscloll.h"
 #include "PlaybackController.h"
-#include "TagReader.h"
+#include "TagText.h"
 #include "TrayAndMiniPlayer.h"
 #include "VolumeBalance.h"
 #include "frmMainCentr.h"
 #include "modAlbumArt.h"
 #include "ucHyperListNG.h"
 
-#include <QFile>
+#include <QMimeData>
 #include <QTimer>
 
 #include <cmath>
@@ -26,10 +26,6 @@ QImage firstPicture(const QString& path) {
     return picture;
 }
 
-QString field(const TagFields& fields, const char* code) {
-    const auto found = fields.find(code);
-    return found == fields.end() ? QString() : QString::fromStdString(found->second);
-}
 }  // namespace
 
 DesktopControls::DesktopControls(frmMainCentr& window) : window_(window) {}
@@ -56,10 +52,10 @@ void DesktopControls::Connect(const QString& instanceFolder) {
             if (w.state.StreamHandle == 0)
                 return track;
             track.path = w.state.CurrentTrackPath;
-            const TagFields fields = ReadTagFields(QFile::encodeName(track.path).toStdString());
-            track.title = field(fields, "TITL");
-            track.artist = field(fields, "ARTI");
-            track.album = field(fields, "ALBM");
+            // The channel's own tags: a tracker module's title and artist come from its decoder.
+            track.title = ReadTag(w.state.StreamHandle, TitleField);
+            track.artist = ReadTag(w.state.StreamHandle, ArtistField);
+            track.album = ReadTag(w.state.StreamHandle, "%ALBM");
             track.lengthSeconds = playback.LengthExact();
             track.picture = firstPicture(track.path);
             return track;
@@ -73,12 +69,22 @@ void DesktopControls::Connect(const QString& instanceFolder) {
         mpris_.reset();
     } else {
         QObject::connect(&playback, &PlaybackController::RowStarted, mpris_.get(), &MprisService::TrackChanged);
-        QObject::connect(&playback, &PlaybackController::StateChanged, mpris_.get(), &MprisService::StateChanged);
+        // A released channel leaves no track to describe.
+        QObject::connect(&playback, &PlaybackController::StateChanged, mpris_.get(), [this, &w] {
+            w.state.StreamHandle == 0 ? mpris_->TrackChanged() : mpris_->StateChanged();
+        });
+        // Rows added or removed change whether there is a next or a previous row.
+        QObject::connect(w.ucHyperListNG1, &ucHyperListNG::DataFilesDragDrop, mpris_.get(), &MprisService::StateChanged);
         QObject::connect(&w.Volume(), &VolumeBalance::VolumeChanged, mpris_.get(), &MprisService::StateChanged);
     }
     handOver_ = std::make_unique<FileHandOver>(instanceFolder, [this](const QStringList& paths) { AddAndPlay(paths); });
     if (!handOver_->Register())
         handOver_.reset();
+}
+
+void DesktopControls::Disconnect() {
+    handOver_.reset();
+    mpris_.reset();
 }
 
 int DesktopControls::AddAndPlay(const QStringList& paths) {

@@ -18,6 +18,9 @@ public:
 
     // Registers the media controls and the hand-over name of `instanceFolder` on the session bus.
     void Connect(const QString& instanceFolder);
+    // Leaves the session bus (the window is closing): a second start then finds no copy to hand
+    // its files to, rather than one that no longer adds them.
+    void Disconnect();
     // Adds the files and folders in `paths` to the playlist shown and plays the first file added;
     // how many of the paths gave nothing is shown over the analyser. Returns that count.
     int AddAndPlay(const QStringList& paths);

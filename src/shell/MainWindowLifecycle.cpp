@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ClickableImage.h"
+#include "DesktopControls.h"
 #include "GuardedStep.h"
 #include "INI.h"
 #include "LayoutController.h"
@@ -89,6 +90,7 @@ void MainWindowLifecycle::Form_Activate() {
 void MainWindowLifecycle::Form_QueryUnload() {
     closing_ = true;
     frmMainCentr& w = window_;
+    RunGuarded([&] { w.Desktop().Disconnect(); });
     RunGuarded([&] { w.StopRemote(); });
     RunGuarded([&] { w.CloseMiniPlayer(); });
     RunGuarded([&] { w.RemoveTrayIcon(); });

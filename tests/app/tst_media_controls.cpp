@@ -29,16 +29,23 @@ constexpr int TrackSeconds = 40;
 const QSize CoverSize(40, 30);
 }  // namespace
 
-// Records the PlaybackStatus values the player announces.
-class StatusListener : public QObject {
+// Records what the player announces: the PlaybackStatus values, the titles of the Metadata it
+// sends, and the positions of its Seeked signals.
+class BusListener : public QObject {
     Q_OBJECT
 public:
-    QStringList statuses;
+    QStringList statuses, titles;
+    QList<qlonglong> seeks;
 public slots:
     void Changed(const QString&, const QVariantMap& changed, const QStringList&) {
         if (changed.contains(QStringLiteral("PlaybackStatus")))
             statuses << changed.value(QStringLiteral("PlaybackStatus")).toString();
+        if (changed.contains(QStringLiteral("Metadata"))) {
+            const QVariantMap metadata = qdbus_cast<QVariantMap>(changed.value(QStringLiteral("Metadata")));
+            titles << metadata.value(QStringLiteral("xesam:title")).toString();
+        }
     }
+    void Seeked(qlonglong position) { seeks << position; }
 };
 
 class TestMediaControls : public QObject {
@@ -79,6 +86,7 @@ private:
     std::unique_ptr<PlayerCopy> player_;
     QProcess* program_ = nullptr;
     std::unique_ptr<QDBusInterface> mpris_;
+    BusListener listener_;
 };
 
 void TestMediaControls::initTestCase() {
@@ -107,6 +115,10 @@ void TestMediaControls::initTestCase() {
     QTRY_VERIFY_WITH_TIMEOUT(playerctl({QStringLiteral("-l")}).split(QLatin1Char('\n')).contains(QStringLiteral("zarno")), 10000);
     mpris_ = std::make_unique<QDBusInterface>(PlayerName, ObjectPath, PlayerInterface, QDBusConnection::sessionBus());
     QVERIFY(mpris_->isValid());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.connect(PlayerName, ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("PropertiesChanged"), &listener_, SLOT(Changed(QString, QVariantMap, QStringList))));
+    QVERIFY(bus.connect(PlayerName, ObjectPath, PlayerInterface, QStringLiteral("Seeked"), &listener_, SLOT(Seeked(qlonglong))));
 }
 
 void TestMediaControls::cleanupTestCase() {
@@ -178,11 +190,7 @@ bool TestMediaControls::writePlaylist() {
 // The change reaches a listener on the bus as PropertiesChanged, not only when asked for.
 void TestMediaControls::playPauseIsHeard_andAnnounced() {
     QCOMPARE(peak(0.4), 0.0);
-    StatusListener listener;
-    QVERIFY(QDBusConnection::sessionBus().connect(PlayerName, ObjectPath,
-                                                  QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                  QStringLiteral("PropertiesChanged"), &listener,
-                                                  SLOT(Changed(QString, QVariantMap, QStringList))));
+    BusListener& listener = listener_;
     playerctl({QStringLiteral("play-pause")});
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Playing"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(peak(0.3) > 0.01, 5000);
@@ -221,6 +229,7 @@ void TestMediaControls::nextAndPreviousChangeTheTrack() {
     playerctl({QStringLiteral("next")});
     QTRY_COMPARE_WITH_TIMEOUT(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
                               QStringLiteral("Песня 2"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(listener_.titles.last(), QStringLiteral("Песня 2"), 3000);
     QVERIFY(trackId() != firstId);
     QVERIFY(playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")}).isEmpty());
     QCOMPARE(QDir(cache_.filePath(QStringLiteral("zarno/art"))).entryList(QDir::Files).size(), 0);
@@ -235,8 +244,11 @@ void TestMediaControls::nextAndPreviousChangeTheTrack() {
 }
 
 void TestMediaControls::positionSeeksWithinTheTrack() {
+    listener_.seeks.clear();
     playerctl({QStringLiteral("position"), QStringLiteral("30")});
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(position() - 30.5) < 1.0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(listener_.seeks.size(), 1, 3000);
+    QVERIFY(qAbs(listener_.seeks.first() - 30000000) < 500000);
     playerctl({QStringLiteral("position"), QStringLiteral("20-")});
     QTRY_VERIFY_WITH_TIMEOUT(position() < 15.0, 3000);
     QVERIFY(position() > 9.0);
@@ -296,18 +308,18 @@ void TestMediaControls::outOfRangeCallsAreRefusedOrIgnored() {
     QCOMPARE(playerctl({QStringLiteral("-l")}), QStringLiteral("zarno"));
 }
 
-// A thousand PlayPause calls without waiting for their answers: an even number leaves the state
-// as it was, the player answers afterwards, the list keeps its rows.
+// A thousand and one PlayPause calls without waiting for their answers: every one is carried out
+// (an odd number turns the state over), the player answers afterwards, the list keeps its rows.
 void TestMediaControls::aFloodOfCallsLosesNothing() {
-    const QString before = status();
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QCOMPARE(status(), QStringLiteral("Playing"));
     QList<QDBusPendingCall> calls;
-    for (int n = 0; n < 1000; ++n)
+    for (int n = 0; n < 1001; ++n)
         calls << mpris_->asyncCall(QStringLiteral("PlayPause"));
     for (QDBusPendingCall& call : calls)
         call.waitForFinished();
-    QTRY_COMPARE_WITH_TIMEOUT(status(), before, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Paused"), 10000);
     QCOMPARE(program_->state(), QProcess::Running);
+    playerctl({QStringLiteral("play")});
     playerctl({QStringLiteral("next")});
     playerctl({QStringLiteral("next")});
     QTRY_COMPARE_WITH_TIMEOUT(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),

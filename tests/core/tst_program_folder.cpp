@@ -27,22 +27,28 @@ void TestProgramFolder::initTestCase() {
 void TestProgramFolder::folderChoice_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("hasData");
+    QTest::addColumn<bool>("marked");
     QTest::addColumn<bool>("portable");
-    QTest::newRow("writable, first start") << false << false << true;
-    QTest::newRow("writable, used before") << false << true << true;
-    QTest::newRow("read-only, installed") << true << false << false;
+    QTest::newRow("writable, first start") << false << false << false << true;
+    QTest::newRow("writable, used before") << false << true << false << true;
+    QTest::newRow("read-only, first start") << true << false << false << false;
     // A portable copy made read-only keeps its files where they are; saving there then fails, and
     // the user is told.
-    QTest::newRow("read-only, used before") << true << true << true;
+    QTest::newRow("read-only, used before") << true << true << false << true;
+    // Installed, and run once by root, who can write the folder and made a Data folder there.
+    QTest::newRow("installed, writable") << false << true << true << false;
 }
 
 void TestProgramFolder::folderChoice() {
     QFETCH(bool, readOnly);
     QFETCH(bool, hasData);
+    QFETCH(bool, marked);
     QFETCH(bool, portable);
     const QTemporaryDir program;
     if (hasData)
         QVERIFY(QDir(program.path()).mkdir(QStringLiteral("Data")));
+    QFile marker(program.filePath(QLatin1String(ProgramFolder::InstalledMarker)));
+    QVERIFY(!marked || marker.open(QIODevice::WriteOnly));
     const ImmutableFolders immutable(readOnly ? QStringList{program.path()} : QStringList());
     if (readOnly && !immutable.Held())
         QSKIP("the folder cannot be made read-only here (chattr needs root)");

@@ -21,7 +21,7 @@ class MprisService : public QObject {
     Q_OBJECT
 public:
     // The service's name on the bus; a second player on the same bus takes
-    // "<name>.instance<pid>", as the MPRIS specification asks.
+    // "<name>.instance<pid>", the form media-player clients look for.
     static const QString BusName;
     // The object path of every MPRIS player.
     static const QString ObjectPath;

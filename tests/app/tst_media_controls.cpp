@@ -276,7 +276,7 @@ void TestMediaControls::stopRewinds_andPlayStartsAgain() {
     QVERIFY(position() < 5.0);
 }
 
-// What the specification of these interfaces asks: a stale track id or a position outside the
+// What media-player clients rely on: a stale track id or a position outside the
 // track is ignored, the volume is held to what the knob can do, a file that is not local or not
 // there is refused with an error.
 void TestMediaControls::outOfRangeCallsAreRefusedOrIgnored() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,8 @@ constexpr int ScreenWidth = 1280, PanelTop = 1024 - 30;
 constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
 // The middle of the mini-player's play/pause button.
 constexpr QPoint MiniPlayButton(42, 9);
+// From a menu's top or bottom edge into its first or last entry, past the menu's margin.
+constexpr int MenuEntryInset = 10;
 
 }  // namespace
 
@@ -57,10 +60,18 @@ private:
         return awaitWindow([](const QRect& r) { return r.width() == MiniWidth && r.top() >= PanelTop - 10; });
     }
     // A menu: a window of the program that is neither in the panel nor tiny.
-    bool menuShown() const {
-        return !awaitWindow([](const QRect& r) { return r.bottom() < PanelTop && r.height() > 40; }).isEmpty();
+    QString awaitMenu() const {
+        return awaitWindow([](const QRect& r) { return r.bottom() < PanelTop && r.height() > 40; });
+    }
+    // Picks a menu's first or last entry with the pointer: a key sent in the moment between the
+    // menu's mapping and its keyboard grab would go to another window.
+    bool chooseMenuEntry(const QString& menu, bool last) const {
+        return desktop_->ClickAt(menu, rectOf(menu).width() / 2, last ? rectOf(menu).height() - MenuEntryInset : MenuEntryInset);
     }
     void clickToolbar(int fromRight);
+    // The window's outline flies to the tray for a moment after the window steps aside; the next
+    // step waits for it to land, so the outline is never taken for a menu or hit by a click.
+    bool awaitOutlineLanded() const;
     QString heardPath() const { return player_->FilePath(QStringLiteral("heard.f32")); }
     bool preparePlaylistWithTone();
     // The peak of the last `seconds` the device played (32-bit float stereo at 44,100 Hz).
@@ -138,12 +149,25 @@ void TestTrayAndPanel::clickToolbar(int fromRight) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         QVERIFY(desktop_->ClickAt(main_, width - fromRight, ToolbarY));
         for (int wait = 0; wait < 10; ++wait) {
-            if (!mainShown())
+            if (!mainShown()) {
+                QVERIFY2(awaitOutlineLanded(), "the window's outline is still in flight");
                 return;
+            }
             QTest::qWait(100);
         }
     }
     QFAIL("the main window did not step aside");
+}
+
+bool TestTrayAndPanel::awaitOutlineLanded() const {
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        const QMap<QString, QRect> others = otherWindows();
+        if (std::none_of(others.begin(), others.end(), [](const QRect& r) { return r.bottom() < PanelTop; }))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
 }
 
 void TestTrayAndPanel::trayIcon_middleClickBringsWindowBack() {
@@ -164,8 +188,9 @@ void TestTrayAndPanel::trayMenu_windowEntryAndExitSavesAndEnds() {
     QVERIFY(!icon.isEmpty());
     // Right click: the tray menu; its first entry "Окно" brings the window back.
     QVERIFY(desktop_->ClickAt(icon, rectOf(icon).width() / 2, rectOf(icon).height() / 2, RightButton));
-    QVERIFY2(menuShown(), "no tray menu");
-    QVERIFY(desktop_->Keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+    QString menu = awaitMenu();
+    QVERIFY2(!menu.isEmpty(), "no tray menu");
+    QVERIFY(chooseMenuEntry(menu, false));
     QTRY_VERIFY_WITH_TIMEOUT(mainShown(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(desktop_->ProgramWindows(program_->processId()).size() == 1, 5000);
 
@@ -174,8 +199,9 @@ void TestTrayAndPanel::trayMenu_windowEntryAndExitSavesAndEnds() {
     icon = awaitTrayIcon();
     QVERIFY(!icon.isEmpty());
     QVERIFY(desktop_->ClickAt(icon, rectOf(icon).width() / 2, rectOf(icon).height() / 2, RightButton));
-    QVERIFY2(menuShown(), "no tray menu");
-    QVERIFY(desktop_->Keys({QStringLiteral("Up"), QStringLiteral("Return")}));
+    menu = awaitMenu();
+    QVERIFY2(!menu.isEmpty(), "no tray menu");
+    QVERIFY(chooseMenuEntry(menu, true));
     QVERIFY2(program_->waitForFinished(PlayerCopy::ExitTimeoutMs), "the tray menu's exit did not end the program");
     QCOMPARE(program_->exitCode(), 0);
     QVERIFY2(QFile::exists(player_->SettingsPath()), "the exit from the tray saved no settings");
@@ -200,8 +226,9 @@ void TestTrayAndPanel::miniPlayer_rightClickOpensItsMenu_exitEnds() {
     const QString mini = awaitMiniPlayer();
     QVERIFY(!mini.isEmpty());
     QVERIFY(desktop_->ClickAt(mini, 50, 5, RightButton));
-    QVERIFY2(menuShown(), "no mini-player menu");
-    QVERIFY(desktop_->Keys({QStringLiteral("Up"), QStringLiteral("Return")}));
+    const QString menu = awaitMenu();
+    QVERIFY2(!menu.isEmpty(), "no mini-player menu");
+    QVERIFY(chooseMenuEntry(menu, true));
     QVERIFY2(program_->waitForFinished(PlayerCopy::ExitTimeoutMs), "the mini-player menu's exit did not end the program");
     QCOMPARE(program_->exitCode(), 0);
     QVERIFY(QFile::exists(player_->SettingsPath()));

@@ -64,7 +64,7 @@ ucHyperListNG& List() {
 
 void BM_AddTrackRow(benchmark::State& state, const std::string& ext) {
     const auto found = Files().find(ext);
-    if (found == Files().end() || !modBass::Init(-1, 44100, 0, nullptr, nullptr) && modBass::ErrorGetCode() != modBass::ErrorAlready) {
+    if (found == Files().end() || (!modBass::Init(-1, 44100, 0, nullptr, nullptr) && modBass::ErrorGetCode() != modBass::ErrorAlready)) {
         state.SkipWithError("fixture or audio output missing");
         return;
     }

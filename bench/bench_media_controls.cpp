@@ -6,12 +6,13 @@
 //  - Hand-over: from starting `Zarno FILE` while a copy runs (paused) to the first audible sample
 //    of FILE in what the running copy sends to the device (median of 10).
 //  - Idle: the running copy's CPU share over 20 s with the media controls registered and
-//    nothing playing.
+//    nothing playing, once the sound device has rested.
 // Run ./bench_media_controls (Xvfb, openbox and dbus-daemon needed).
 
 #include "DesktopSession.h"
 #include "Fixtures.h"
 #include "HeardAudio.h"
+#include "Mixer.h"
 #include "PlayerCopy.h"
 #include "RunMeasures.h"
 #include "SessionBus.h"
@@ -123,7 +124,7 @@ int main(int argc, char* argv[]) {
                 Percentile(latencies, 0.5), Percentile(latencies, 0.9), LatencyCalls);
 
     mpris.call(QStringLiteral("Pause"));
-    QThread::sleep(2);
+    QThread::sleep(Mixer::RestAfterSeconds + 1);
     const std::map<QString, double> threadsBefore = threadCpuSeconds(program.processId());
     QThread::sleep(IdleSeconds);
     double idleCpu = 0;

@@ -3,8 +3,10 @@
 
 #include "EngineTestSupport.h"
 #include "Fixtures.h"
+#include "Mixer.h"
 #include "ToneAnalysis.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +76,7 @@ private slots:
     void toneAndLevel();
     void pauseIsSilentAndKeepsThePosition();
     void seekPlaysFromTheNewPosition();
+    void quietDeviceRestsAndTheNextPlayIsHeard();
     void panIsABalance_data();
     void panIsABalance();
     void streamVolumeScalesLinearly_data();
@@ -175,6 +178,38 @@ void TestEngineListening::pauseIsSilentAndKeepsThePosition() {
     const auto after = Measure(Heard::Slice(heard.left, double(silentStart + silentLength) / OutputRate + 0.02, 0.15));
     QVERIFY(std::fabs(before.hz - 500) < 2);
     QVERIFY(std::fabs(after.hz - 500) < 2);
+}
+
+// After some seconds in which nothing plays the device is closed (the disk driver's file stops
+// growing), and the next play opens it again and is heard from where the channel paused.
+void TestEngineListening::quietDeviceRestsAndTheNextPlayIsHeard() {
+    const QString path = Tone("tone.wav", Sine(500, 20, 0.5));
+    DiskListener listener(dir_->path());
+    QVERIFY(listener.Started());
+    const QString heardFile = dir_->filePath(QStringLiteral("heard.f32"));
+    const auto deviceRuns = [&] {
+        const qint64 before = QFileInfo(heardFile).size();
+        QTest::qWait(300);
+        return QFileInfo(heardFile).size() > before;
+    };
+    const DWORD handle = OpenLikeThePlayer(path).handle;
+    QVERIFY(handle);
+    QVERIFY(ChannelPlay(handle, false));
+    QTest::qWait(300);
+    QVERIFY(ChannelPause(handle));
+    const QWORD pausedAt = ChannelGetPosition(handle, PosByte);
+    QVERIFY(deviceRuns());  // a short pause keeps the device
+    QTest::qWait(Mixer::RestAfterSeconds * 1000);
+    QVERIFY2(!deviceRuns(), "the device still runs with nothing playing");
+    QCOMPARE(ChannelIsActive(handle), ActivePaused);
+
+    QVERIFY(ChannelPlay(handle, false));
+    QVERIFY(deviceRuns());
+    QTest::qWait(200);
+    QVERIFY(ChannelGetPosition(handle, PosByte) > pausedAt);
+    const Heard heard = listener.Stop();  // the reopened device's file: the play after the rest
+    const auto tone = Measure(Heard::Slice(heard.left, 0.05, 0.2));
+    QVERIFY2(std::fabs(tone.hz - 500) < 2, qPrintable(QString::number(tone.hz)));
 }
 
 void TestEngineListening::seekPlaysFromTheNewPosition() {

@@ -31,8 +31,19 @@ bool Mixer::Open(int rate) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    rate_ = rate;
+    if (!openDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    open_ = true;
+    longestCallback_ = 0;
+    return true;
+}
+
+bool Mixer::openDevice() {
     SDL_AudioSpec wanted{};
-    wanted.freq = rate;
+    wanted.freq = rate_;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = BufferFrames;
@@ -40,30 +51,69 @@ bool Mixer::Open(int rate) {
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if the device differs
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ == 0)
         return false;
-    }
-    rate_ = rate;
     bufferFrames_ = obtained.samples;
-    longestCallback_ = 0;
+    quietFrames_ = 0;
+    quietReported_ = false;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void Mixer::Close() {
-    if (device_ == 0)
+    if (!open_)
         return;
+    open_ = false;
     {
         const Guard lock(device_);
         channelCount_ = 0;  // the callbacks still to come mix silence
     }
     finishClose();
     closer_ = std::thread([device = device_] {
-        SDL_CloseAudioDevice(device);
+        if (device != 0)
+            SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     });
     device_ = 0;
+}
+
+void Mixer::Rest() {
+    if (device_ == 0)
+        return;
+    {
+        const Guard lock(device_);
+        if (anyChannelPlaying()) {  // a play came between the report and now
+            quietFrames_ = 0;
+            quietReported_ = false;
+            return;
+        }
+    }
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+bool Mixer::Wake() { return !Resting() || openDevice(); }
+
+bool Mixer::anyChannelPlaying() const {
+    return std::any_of(channels_.begin(), channels_.begin() + channelCount_, [](const Channel* channel) {
+        const auto state = channel->State();
+        return state == modBass::ActivePlaying || state == modBass::ActiveStalled;
+    });
+}
+
+void Mixer::noteQuiet(int frames) {
+    if (anyChannelPlaying()) {
+        quietFrames_ = 0;
+        return;
+    }
+    if (quietFrames_ < rate_ * RestAfterSeconds) {
+        quietFrames_ += frames;
+        return;
+    }
+    if (!quietReported_ && quiet_) {
+        quietReported_ = true;
+        quiet_();
+    }
 }
 
 bool Mixer::Attach(Channel* channel) {
@@ -98,7 +148,9 @@ void Mixer::MixInto(float* out, int frames) {
 void Mixer::Callback(void* self, Uint8* stream, int bytes) {
     const auto started = std::chrono::steady_clock::now();
     auto* mixer = static_cast<Mixer*>(self);
-    mixer->MixInto(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    mixer->MixInto(reinterpret_cast<float*>(stream), frames);
+    mixer->noteQuiet(frames);
     const long long took =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     if (took > mixer->longestCallback_.load(std::memory_order_relaxed))

@@ -1,12 +1,15 @@
 #pragma once
 // The output device: one SDL audio device, stereo float at the rate given to Open, whose callback
 // mixes every playing channel. The set of channels and the stream volume change only under Lock().
+// After RestAfterSeconds in which no channel played, the device can rest: it is closed, so
+// neither this process nor the sound server wakes for it until the next play opens it again.
 
 #include <SDL_audio.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 class Channel;
@@ -14,6 +17,7 @@ class Channel;
 class Mixer {
 public:
     static constexpr int MaxChannels = 256;
+    static constexpr int RestAfterSeconds = 5;
 
     // Holds SDL's device lock, which SDL also holds around each callback.
     class Guard {
@@ -37,8 +41,18 @@ public:
     void Close();
     // The output rate given to Open.
     int Rate() const { return rate_; }
-    // SDL's device lock for as long as the guard lives; nothing while no device is open.
+    // SDL's device lock for as long as the guard lives; nothing while no device is open or it rests
+    // (no callback runs then).
     Guard Lock() const { return Guard(device_); }
+
+    // Called once on the device's thread when the device has played nothing for RestAfterSeconds;
+    // the owner answers with Rest on its own thread. Set before Open.
+    void SetQuietHandler(std::function<void()> quiet) { quiet_ = std::move(quiet); }
+    // Closes the device if still no channel plays.
+    void Rest();
+    // Opens the device again after a rest (nothing to do otherwise); false with SDL's reason.
+    bool Wake();
+    bool Resting() const { return open_ && device_ == 0; }
 
     // Adds a channel to the mix; false when MaxChannels are mixed already. Lock held.
     bool Attach(Channel* channel);
@@ -58,9 +72,19 @@ private:
 
     // Waits for the closer thread of the last Close.
     void finishClose();
+    // Opens the SDL device at rate_ and starts it; false with SDL's reason.
+    bool openDevice();
+    // Whether an attached channel is playing. Callback or lock.
+    bool anyChannelPlaying() const;
+    // Callback: counts the frames in which nothing played and reports a long enough quiet once.
+    void noteQuiet(int frames);
 
     SDL_AudioDeviceID device_ = 0;
+    bool open_ = false;   // between Open and Close, resting or not
     std::thread closer_;  // closes the last device and SDL's audio
+    std::function<void()> quiet_;
+    int quietFrames_ = 0;          // callback or lock: frames since a channel last played
+    bool quietReported_ = false;  // callback or lock
     int rate_ = 0;
     int bufferFrames_ = 0;
     std::array<Channel*, MaxChannels> channels_{};

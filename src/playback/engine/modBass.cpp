@@ -5,6 +5,7 @@
 #include "ModuleDecoder.h"
 #include "TagReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -120,6 +121,13 @@ bool ChangeChannel(DWORD handle, Change change) {
     return Succeed(true);
 }
 
+// From the device's thread: the device rests on the user-interface thread, where the engine's
+// operations run. Without an event loop (a tool using the engine alone) it never rests.
+void RestWhenQuiet() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] { TheEngine().mixer.Rest(); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 DWORD GetVersion() { return Version; }
@@ -132,6 +140,7 @@ bool Init(int /*device*/, DWORD freq, DWORD /*flags*/, void* /*window*/, const v
         return Fail(ErrorIllegalParam, false);
     av_log_set_level(AV_LOG_QUIET);  // damaged files are reported through the error code only
     av_max_alloc(LargestAllocation);
+    engine.mixer.SetQuietHandler(RestWhenQuiet);
     if (!engine.mixer.Open(static_cast<int>(freq)))
         return Fail(ErrorDriver, false);
     engine.analyser = std::make_unique<SpectrumAnalyser>();
@@ -202,6 +211,8 @@ bool StreamFree(HSTREAM handle) { return FreeChannel(handle, ChannelKind::Stream
 bool MusicFree(HMUSIC handle) { return FreeChannel(handle, ChannelKind::Music); }
 
 bool ChannelPlay(DWORD handle, bool restart) {
+    if (FindChannel(handle) && !TheEngine().mixer.Wake())
+        return Fail(ErrorStart, false);
     return ChangeChannel(handle, [restart](Channel& channel) { channel.Play(restart); });
 }
 

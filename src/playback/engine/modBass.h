@@ -44,6 +44,7 @@ enum Error : int {
     ErrorFormat = 6,         // unsupported sample format
     ErrorPosition = 7,       // the position is beyond the length
     ErrorInit = 8,           // Init has not succeeded yet
+    ErrorStart = 9,          // the output device could not be started again
     ErrorAlready = 14,       // already initialised
     ErrorNoChannel = 18,     // no free channel or effect slot
     ErrorIllegalType = 19,   // unknown option, attribute or effect type

@@ -64,6 +64,20 @@ QStringList GivenPaths(const QStringList& arguments) {
     return paths;
 }
 
+bool AnotherCopyRuns() { return !SingleInstance(instanceFolder()).IsFirst(); }
+
+int HandOverToRunningCopy(int argc, char* argv[]) {
+    {
+        const QCoreApplication handing(argc, argv);
+        const QStringList files = GivenPaths(QCoreApplication::arguments().mid(1));
+        if (!files.isEmpty() && FileHandOver::Send(instanceFolder(), files))
+            return 0;
+    }
+    const QApplication telling(argc, argv);
+    tell(ShellTexts::AlreadyRunning);
+    return 0;
+}
+
 EntryResult RunEntryRoutine(const QStringList& files) {
     EntryResult result;
     const int dotsPerInch = screenDotsPerInch();

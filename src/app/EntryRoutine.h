@@ -27,5 +27,13 @@ void ShowMainWindow(frmMainCentr& window);
 // player runs already, they are handed to it instead and this copy ends without a word.
 EntryResult RunEntryRoutine(const QStringList& files = {});
 
+// Whether another copy of the player runs, asked before the application object exists.
+bool AnotherCopyRuns();
+
+// For a start with files while another copy runs: hands the files to that copy over the session
+// bus without connecting to the display at all, or, where that copy cannot take them, says that
+// a copy runs. The program's exit code.
+int HandOverToRunningCopy(int argc, char* argv[]);
+
 // The command line's paths made absolute against the working folder; empty arguments are dropped.
 QStringList GivenPaths(const QStringList& arguments);

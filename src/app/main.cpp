@@ -12,6 +12,8 @@
 int main(int argc, char* argv[]) {
     XWaylandChoice::PreferXcbOnWayland();
     OrderlyEnd::HoldSignals();
+    if (argc > 1 && AnotherCopyRuns())
+        return HandOverToRunningCopy(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramName);
     ProgramLog::Install();

@@ -1,8 +1,8 @@
 #include "ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -25,9 +25,11 @@ QString userFolder(QStandardPaths::StandardLocation location) {
 }
 }  // namespace
 
+// Read from the kernel rather than from the application object, so that it is known before
+// that object exists.
 QString Path() {
     const QString& chosen = chosenFolder();
-    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() : chosen;
+    return chosen.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() : chosen;
 }
 
 void UseFolder(const QString& folder) { chosenFolder() = folder; }

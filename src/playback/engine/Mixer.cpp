@@ -8,8 +8,9 @@
 
 namespace {
 
-// About 23 ms at 44100 Hz: short enough for a prompt pause, long enough for a busy machine.
-constexpr Uint16 BufferFrames = 1024;
+// About 93 ms at 44100 Hz: a pause or a seek is heard within it, and the sound server, which
+// keeps about one period and wakes for each, works a third as hard as with a quarter of it.
+constexpr Uint16 PeriodFrames = 4096;
 
 }  // namespace
 
@@ -46,7 +47,7 @@ bool Mixer::openDevice() {
     wanted.freq = rate_;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
-    wanted.samples = BufferFrames;
+    wanted.samples = PeriodFrames;
     wanted.callback = &Mixer::Callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};

@@ -66,6 +66,7 @@ public:
     // The longest callback so far and the period of one device buffer.
     std::chrono::nanoseconds LongestCallback() const { return std::chrono::nanoseconds(longestCallback_.load()); }
     std::chrono::nanoseconds BufferPeriod() const;
+    int BufferFrames() const { return bufferFrames_; }
 
 private:
     static void Callback(void* self, Uint8* stream, int bytes);

@@ -24,9 +24,9 @@ SpectrumAnalyser::~SpectrumAnalyser() {
     delete plan_;
 }
 
-void SpectrumAnalyser::Analyse(const HeardHistory& history, float* magnitudes) {
+void SpectrumAnalyser::Analyse(const HeardHistory& history, int lag, float* magnitudes) {
     constexpr int n = HeardHistory::Size;
-    history.CopyTo(input_);
+    history.CopyTo(input_, lag);
     for (int i = 0; i < n; ++i)
         input_[i] *= window_[i];
     fftwf_execute(plan_->plan);

@@ -15,8 +15,9 @@ public:
     SpectrumAnalyser(const SpectrumAnalyser&) = delete;
     SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
 
-    // Writes the magnitudes of bins 0 to 2047 of `history` to `magnitudes`.
-    void Analyse(const HeardHistory& history, float* magnitudes);
+    // Writes the magnitudes of bins 0 to 2047 of `history`, as heard `lag` samples before its
+    // newest, to `magnitudes`.
+    void Analyse(const HeardHistory& history, int lag, float* magnitudes);
 
 private:
     std::array<float, HeardHistory::Size> window_{};

@@ -371,7 +371,9 @@ DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) {
         return Fail(ErrorHandle, static_cast<DWORD>(-1));
     if (length != DataFft4096 || !buffer)
         return Fail(ErrorNotAvailable, static_cast<DWORD>(-1));  // only the 4096-sample FFT is offered
-    TheEngine().analyser->Analyse(channel->History(), static_cast<float*>(buffer));
+    // The newest period is still on its way to the speakers.
+    Engine& engine = TheEngine();
+    engine.analyser->Analyse(channel->History(), engine.mixer.BufferFrames(), static_cast<float*>(buffer));
     return Succeed(static_cast<DWORD>(SpectrumAnalyser::Bins * sizeof(float)));
 }
 

@@ -4,6 +4,11 @@
 // the program always takes its first-start path (no Data/ folder yet). One untimed run first
 // warms the file cache.
 //
+// The time to the first paint is broken down by the moments the program marks on its start-up
+// trace (ZARNO_START_TRACE): loading the executable and its libraries up to main, the Qt
+// platform's start, the window's construction, the audio device's opening within it, showing the
+// window, and the first paint the X server saw after that.
+//
 // Usage: startup_bench <path to Zarno> [runs, default 15]
 // DISPLAY must name an X server with no window manager and a black root window (startup.sh
 // starts one): top-level windows are then children of the root, and an unpainted window is all
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -48,7 +54,34 @@ struct RunResult {
     double mappedMs = 0;
     double paintedMs = 0;
     double residentMb = 0;
+    std::map<std::string, double> marksMs;  // the program's start-up moments, from process start
 };
+
+// The start-up's parts: a name, the marks (or "painted") it lies between, and the marks of a span
+// inside it that is counted as a part of its own (the audio device's opening, inside the window's
+// construction).
+struct Part {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* exceptFrom = nullptr;
+    const char* exceptTo = nullptr;
+};
+constexpr Part Parts[] = {
+    {"load to main", "exec", "main"},
+    {"Qt platform", "main", "platform"},
+    {"window, no audio", "platform", "window-built", "audio-opening", "audio-opened"},
+    {"audio device", "audio-opening", "audio-opened"},
+    {"show", "window-built", "shown"},
+    {"first paint", "shown", "painted"},
+};
+
+// The span between two marks of a run; nothing when either is missing.
+std::optional<double> spanOf(const std::map<std::string, double>& marks, const char* from, const char* to) {
+    if (!from || !marks.count(from) || !marks.count(to))
+        return std::nullopt;
+    return marks.at(to) - marks.at(from);
+}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -68,12 +101,14 @@ fs::path freshProgramFolder(const fs::path& executable) {
     return folder;
 }
 
-// The program on this display, on the dummy audio output, with its output discarded.
-pid_t spawnProgram(const fs::path& executable) {
-    std::vector<std::string> variables{"SDL_AUDIODRIVER=dummy"};
+// The program on this display, on the dummy audio output, with its output discarded and its
+// start-up moments written to `trace`.
+pid_t spawnProgram(const fs::path& executable, const fs::path& trace) {
+    std::vector<std::string> variables{"SDL_AUDIODRIVER=dummy", "ZARNO_START_TRACE=" + trace.string()};
     for (char** variable = environ; *variable; ++variable) {
         const std::string text = *variable;
-        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("SDL_AUDIODRIVER=", 0) != 0)
+        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+            text.rfind("ZARNO_START_TRACE=", 0) != 0)
             variables.push_back(text);
     }
     std::vector<char*> environment;
@@ -145,6 +180,17 @@ bool awaitDrawn(Display* display, Window window, Clock::time_point deadline) {
     return false;
 }
 
+// The trace's moments as milliseconds after `start` (both on the monotonic clock).
+std::map<std::string, double> readMarks(const fs::path& trace, Clock::time_point start) {
+    const double startMs = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+    std::map<std::string, double> marks{{"exec", 0.0}};
+    std::ifstream lines(trace);
+    std::string name;
+    for (double atMs = 0; lines >> name >> atMs;)
+        marks.emplace(name, atMs - startMs);  // the first of a name counts
+    return marks;
+}
+
 // VmRSS of the process in MB; negative when the process is gone.
 double residentMb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -186,7 +232,8 @@ std::optional<RunResult> measureRun(Display* display, const fs::path& executable
     const fs::path folder = freshProgramFolder(executable);
     XSync(display, True);  // drop what the previous run's windows reported
     const Clock::time_point start = Clock::now();
-    const pid_t pid = spawnProgram(folder / executable.filename());
+    const fs::path trace = folder / "start-trace.txt";
+    const pid_t pid = spawnProgram(folder / executable.filename(), trace);
     if (pid < 0) {
         fs::remove_all(folder);
         return std::nullopt;
@@ -200,6 +247,8 @@ std::optional<RunResult> measureRun(Display* display, const fs::path& executable
         std::this_thread::sleep_until(start + MemoryProbeDelay);
         result.residentMb = residentMb(pid);
         sendCloseRequest(display, window);
+        result.marksMs = readMarks(trace, start);
+        result.marksMs["painted"] = result.paintedMs;
     }
     endProgram(pid, drawn);
     fs::remove_all(folder);
@@ -217,6 +266,21 @@ void printTimes(const char* label, const std::vector<double>& values) {
     std::printf("%-16s median %7.1f ms   min %7.1f ms   max %7.1f ms\n", label, median(values), *least, *most);
 }
 
+// Each part's median over the runs that marked both its ends; the window's part without the audio.
+void printBreakdown(const std::vector<RunResult>& results) {
+    std::printf("\nstart-up breakdown (medians):\n");
+    for (const Part& part : Parts) {
+        std::vector<double> spans;
+        for (const RunResult& result : results)
+            if (const auto span = spanOf(result.marksMs, part.from, part.to))
+                spans.push_back(*span - spanOf(result.marksMs, part.exceptFrom, part.exceptTo).value_or(0.0));
+        if (spans.empty())
+            std::printf("  %-18s not marked\n", part.name);
+        else
+            std::printf("  %-18s %7.1f ms\n", part.name, median(spans));
+    }
+}
+
 void printSummary(const std::vector<RunResult>& results) {
     std::vector<double> mapped, painted, resident;
     for (const RunResult& result : results) {
@@ -229,6 +293,7 @@ void printSummary(const std::vector<RunResult>& results) {
     printTimes("window painted", painted);
     std::printf("%-16s median %7.1f MB (VmRSS %lld s after start)\n", "resident memory", median(resident),
                 static_cast<long long>(MemoryProbeDelay.count()));
+    printBreakdown(results);
 }
 }  // namespace
 

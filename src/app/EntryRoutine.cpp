@@ -8,6 +8,7 @@
 #include "ProgramName.h"
 #include "ShellTexts.h"
 #include "SingleInstance.h"
+#include "StartTrace.h"
 #include "WindowPlacement.h"
 #include "frmMainCentr.h"
 
@@ -96,8 +97,10 @@ EntryResult RunEntryRoutine(const QStringList& files) {
     auto window = std::make_unique<frmMainCentr>();
     if (!window->Lifecycle().Form_Load())
         return result;
+    StartTrace::Mark("window-built");
     QObject::connect(window.get(), &frmMainCentr::Ended, [] { QCoreApplication::exit(0); });
     ShowMainWindow(*window);
+    StartTrace::Mark("shown");
     window->state.TaskbarCreatedMessage = QEvent::registerEventType();
     window->Desktop().Connect(lockFolder);
     if (!files.isEmpty())

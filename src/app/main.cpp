@@ -3,6 +3,7 @@
 #include "OrderlyEnd.h"
 #include "ProgramLog.h"
 #include "ProgramName.h"
+#include "StartTrace.h"
 #include "TrayAndMiniPlayer.h"
 #include "XWaylandChoice.h"
 
@@ -10,11 +11,13 @@
 #include <QSessionManager>
 
 int main(int argc, char* argv[]) {
+    StartTrace::Mark("main");
     XWaylandChoice::PreferXcbOnWayland();
     OrderlyEnd::HoldSignals();
     if (argc > 1 && AnotherCopyRuns())
         return HandOverToRunningCopy(argc, argv);
     QApplication app(argc, argv);
+    StartTrace::Mark("platform");
     QApplication::setApplicationName(ProgramName);
     ProgramLog::Install();
     EntryResult start = RunEntryRoutine(GivenPaths(QCoreApplication::arguments().mid(1)));

@@ -28,6 +28,7 @@
 #include "ProgramName.h"
 #include "ShellTexts.h"
 #include "SpectrumDisplay.h"
+#include "StartTrace.h"
 #include "SystemCommand.h"
 #include "SystemMenu.h"
 #include "TiledPicture.h"
@@ -241,7 +242,9 @@ void frmMainCentr::ShowTrackInfo(int32_t index) { infoPanel_->ShowTrackInfo(inde
 bool frmMainCentr::CheckAudioLibrary() { return modBass::GetVersion() >> 16 == 0x0204; }
 
 bool frmMainCentr::OpenAudioOutput() {
+    StartTrace::Mark("audio-opening");
     audioOpen_ = modBass::Init(-1, 44100, 0, this, nullptr);
+    StartTrace::Mark("audio-opened");
     return audioOpen_;
 }
 

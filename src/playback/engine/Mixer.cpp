@@ -8,9 +8,10 @@
 
 namespace {
 
-// About 93 ms at 44100 Hz: a pause or a seek is heard within it, and the sound server, which
-// keeps about one period and wakes for each, works a third as hard as with a quarter of it.
-constexpr Uint16 PeriodFrames = 4096;
+// About 23 ms at 44100 Hz: short enough for a prompt pause, long enough for a busy machine. The
+// sound server keeps about one period; with four times as many frames it works a third as hard,
+// but a pause or a seek is then heard only up to 200 ms later.
+constexpr Uint16 PeriodFrames = 1024;
 
 }  // namespace
 

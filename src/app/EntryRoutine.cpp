@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 int screenDotsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -63,6 +65,10 @@ QStringList GivenPaths(const QStringList& arguments) {
         if (!argument.isEmpty())
             paths << QFileInfo(argument).absoluteFilePath();
     return paths;
+}
+
+bool OnlyPathsGiven(int argc, char* argv[]) {
+    return argc > 1 && std::none_of(argv + 1, argv + argc, [](const char* argument) { return argument[0] == '-'; });
 }
 
 bool AnotherCopyRuns() { return !SingleInstance(instanceFolder()).IsFirst(); }

@@ -27,6 +27,10 @@ void ShowMainWindow(frmMainCentr& window);
 // player runs already, they are handed to it instead and this copy ends without a word.
 EntryResult RunEntryRoutine(const QStringList& files = {});
 
+// Whether the command line holds paths and nothing that looks like an option: Qt's own options
+// are taken out only by the application object, which the early hand-over does without.
+bool OnlyPathsGiven(int argc, char* argv[]);
+
 // Whether another copy of the player runs, asked before the application object exists.
 bool AnotherCopyRuns();
 

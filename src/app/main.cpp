@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
     StartTrace::Mark("main");
     XWaylandChoice::PreferXcbOnWayland();
     OrderlyEnd::HoldSignals();
-    if (argc > 1 && AnotherCopyRuns())
+    if (OnlyPathsGiven(argc, argv) && AnotherCopyRuns())
         return HandOverToRunningCopy(argc, argv);
     QApplication app(argc, argv);
     StartTrace::Mark("platform");

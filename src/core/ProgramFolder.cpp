@@ -23,13 +23,18 @@ QString portableDataFolder() { return Path() + QStringLiteral("/Data"); }
 QString userFolder(QStandardPaths::StandardLocation location) {
     return QStandardPaths::writableLocation(location) + QStringLiteral("/zarno");
 }
+
+// Read from the kernel once rather than from the application object: it is known before that
+// object exists, and it stays right when the executable is replaced while the program runs.
+const QString& executableFolder() {
+    static const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return folder;
+}
 }  // namespace
 
-// Read from the kernel rather than from the application object, so that it is known before
-// that object exists.
 QString Path() {
     const QString& chosen = chosenFolder();
-    return chosen.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() : chosen;
+    return chosen.isEmpty() ? executableFolder() : chosen;
 }
 
 void UseFolder(const QString& folder) { chosenFolder() = folder; }

@@ -160,10 +160,17 @@ void TestTrayAndPanel::clickToolbar(int fromRight) {
 }
 
 bool TestTrayAndPanel::awaitOutlineLanded() const {
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
+    const auto inFlight = [this] {
         const QMap<QString, QRect> others = otherWindows();
-        if (std::none_of(others.begin(), others.end(), [](const QRect& r) { return r.bottom() < PanelTop; }))
+        return std::any_of(others.begin(), others.end(), [](const QRect& r) { return r.bottom() < PanelTop; });
+    };
+    // The outline may not be up yet when the window has gone: it is waited for a moment first.
+    QDeadlineTimer shown(1000);
+    while (!shown.hasExpired() && !inFlight())
+        QTest::qWait(20);
+    QDeadlineTimer landed(5000);
+    while (!landed.hasExpired()) {
+        if (!inFlight())
             return true;
         QTest::qWait(50);
     }

@@ -199,8 +199,9 @@ void TestEngineListening::quietDeviceRestsAndTheNextPlayIsHeard() {
     QVERIFY(ChannelPause(handle));
     const QWORD pausedAt = ChannelGetPosition(handle, PosByte);
     QVERIFY(deviceRuns());  // a short pause keeps the device
-    QTest::qWait(Mixer::RestAfterSeconds * 1000);
-    QVERIFY2(!deviceRuns(), "the device still runs with nothing playing");
+    QTest::qWait((Mixer::RestAfterSeconds - 1) * 1000);
+    QVERIFY2(deviceRuns(), "the device rested before its time");
+    QTRY_VERIFY2_WITH_TIMEOUT(!deviceRuns(), "the device still runs with nothing playing", 4000);
     QCOMPARE(ChannelIsActive(handle), ActivePaused);
 
     QVERIFY(ChannelPlay(handle, false));

@@ -56,6 +56,8 @@ bool Mixer::openDevice() {
     if (device_ == 0)
         return false;
     bufferFrames_ = obtained.samples;
+    closing_ = false;
+    ++generation_;
     quietFrames_ = 0;
     quietReported_ = false;
     SDL_PauseAudioDevice(device_, 0);
@@ -68,7 +70,8 @@ void Mixer::Close() {
     open_ = false;
     {
         const Guard lock(device_);
-        channelCount_ = 0;  // the callbacks still to come mix silence
+        channelCount_ = 0;       // the callbacks still to come mix silence
+        quietReported_ = true;  // and report nothing to an owner that may be ending
     }
     finishClose();
     closer_ = std::thread([device = device_] {
@@ -79,8 +82,8 @@ void Mixer::Close() {
     device_ = 0;
 }
 
-void Mixer::Rest() {
-    if (device_ == 0)
+void Mixer::Rest(unsigned generation) {
+    if (device_ == 0 || generation != generation_)
         return;
     {
         const Guard lock(device_);
@@ -89,12 +92,21 @@ void Mixer::Rest() {
             quietReported_ = false;
             return;
         }
+        // The callbacks still to come leave the channels alone: they are the caller's from here.
+        closing_ = true;
     }
-    SDL_CloseAudioDevice(device_);
+    // The device's thread plays out what it holds before it ends: the closer thread waits for it.
+    finishClose();
+    closer_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
     device_ = 0;
 }
 
-bool Mixer::Wake() { return !Resting() || openDevice(); }
+bool Mixer::Wake() {
+    if (!Resting())
+        return true;
+    finishClose();
+    return openDevice();
+}
 
 bool Mixer::anyChannelPlaying() const {
     return std::any_of(channels_.begin(), channels_.begin() + channelCount_, [](const Channel* channel) {
@@ -114,7 +126,7 @@ void Mixer::noteQuiet(int frames) {
     }
     if (!quietReported_ && quiet_) {
         quietReported_ = true;
-        quiet_();
+        quiet_(generation_);
     }
 }
 
@@ -150,6 +162,10 @@ void Mixer::MixInto(float* out, int frames) {
 void Mixer::Callback(void* self, Uint8* stream, int bytes) {
     const auto started = std::chrono::steady_clock::now();
     auto* mixer = static_cast<Mixer*>(self);
+    if (mixer->closing_) {
+        std::fill_n(stream, bytes, Uint8{0});
+        return;
+    }
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
     mixer->MixInto(reinterpret_cast<float*>(stream), frames);
     mixer->noteQuiet(frames);

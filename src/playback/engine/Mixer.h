@@ -45,11 +45,12 @@ public:
     // (no callback runs then).
     Guard Lock() const { return Guard(device_); }
 
-    // Called once on the device's thread when the device has played nothing for RestAfterSeconds;
-    // the owner answers with Rest on its own thread. Set before Open.
-    void SetQuietHandler(std::function<void()> quiet) { quiet_ = std::move(quiet); }
-    // Closes the device if still no channel plays.
-    void Rest();
+    // Called once on the device's thread when the device has played nothing for RestAfterSeconds,
+    // with the device's generation; the owner answers with Rest on its own thread. Set before Open.
+    void SetQuietHandler(std::function<void(unsigned)> quiet) { quiet_ = std::move(quiet); }
+    // Closes the device of `generation` (on the closer thread) if it is still open and no channel
+    // plays; a report about an earlier device is ignored.
+    void Rest(unsigned generation);
     // Opens the device again after a rest (nothing to do otherwise); false with SDL's reason.
     bool Wake();
     bool Resting() const { return open_ && device_ == 0; }
@@ -71,7 +72,7 @@ public:
 private:
     static void Callback(void* self, Uint8* stream, int bytes);
 
-    // Waits for the closer thread of the last Close.
+    // Waits for the closer thread of the last Close or Rest.
     void finishClose();
     // Opens the SDL device at rate_ and starts it; false with SDL's reason.
     bool openDevice();
@@ -82,10 +83,12 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     bool open_ = false;   // between Open and Close, resting or not
-    std::thread closer_;  // closes the last device and SDL's audio
-    std::function<void()> quiet_;
+    std::thread closer_;  // closes the last device (and, after Close, SDL's audio)
+    std::function<void(unsigned)> quiet_;
+    unsigned generation_ = 0;      // counts the devices opened, so a late report finds its own
     int quietFrames_ = 0;          // callback or lock: frames since a channel last played
-    bool quietReported_ = false;  // callback or lock
+    bool quietReported_ = false;  // callback or lock; also set by Close to stop the reports
+    bool closing_ = false;         // lock: a resting device's last callbacks mix nothing
     int rate_ = 0;
     int bufferFrames_ = 0;
     std::array<Channel*, MaxChannels> channels_{};

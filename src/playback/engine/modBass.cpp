@@ -123,9 +123,10 @@ bool ChangeChannel(DWORD handle, Change change) {
 
 // From the device's thread: the device rests on the user-interface thread, where the engine's
 // operations run. Without an event loop (a tool using the engine alone) it never rests.
-void RestWhenQuiet() {
+void RestWhenQuiet(unsigned generation) {
     if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [] { TheEngine().mixer.Rest(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(application, [generation] { TheEngine().mixer.Rest(generation); },
+                                  Qt::QueuedConnection);
 }
 
 }  // namespace

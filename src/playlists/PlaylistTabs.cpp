@@ -157,7 +157,8 @@ void PlaylistTabs::tabMgr_MouseUp(int Button, TabItem* item) {
 
 // A left press on the strip closes the name-entry panel.
 bool PlaylistTabs::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == surface_ && event->type() == QEvent::MouseButtonPress
+    // The type first: the surface's own destruction sends events here, when it is a surface no more.
+    if (event->type() == QEvent::MouseButtonPress && watched == surface_
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         names_->PicVvodTxt().hide();
     return QObject::eventFilter(watched, event);

@@ -272,12 +272,15 @@ QRect ClsSkinner::CaptionTextBox() const {
 void ClsSkinner::WndProc(bool bBefore, bool& bHandled, QWidget* lHwnd, QEvent* event, qintptr&) {
     if (lHwnd != window_ || !skin_)
         return;
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    // Read only in the mouse events' cases: the event is a QMouseEvent there alone.
+    const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
     switch (event->type()) {
-    case QEvent::MouseMove: bHandled = mouseMove(mouse->position().toPoint(), mouse->buttons()); break;
-    case QEvent::MouseButtonPress: bHandled = mousePress(mouse->position().toPoint(), mouse->button()); break;
-    case QEvent::MouseButtonRelease: bHandled = mouseRelease(mouse->position().toPoint(), mouse->button()); break;
-    case QEvent::MouseButtonDblClick: bHandled = mouseDoubleClick(mouse->position().toPoint()); break;
+    case QEvent::MouseMove: bHandled = mouseMove(mouse()->position().toPoint(), mouse()->buttons()); break;
+    case QEvent::MouseButtonPress: bHandled = mousePress(mouse()->position().toPoint(), mouse()->button()); break;
+    case QEvent::MouseButtonRelease:
+        bHandled = mouseRelease(mouse()->position().toPoint(), mouse()->button());
+        break;
+    case QEvent::MouseButtonDblClick: bHandled = mouseDoubleClick(mouse()->position().toPoint()); break;
     case QEvent::Leave: leave(); break;
     case QEvent::KeyPress: bHandled = menuBar_ && menuBar_->KeyPress(*static_cast<QKeyEvent*>(event)); break;
     case QEvent::WindowActivate: setActive(true); break;

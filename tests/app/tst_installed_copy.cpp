@@ -88,7 +88,8 @@ void TestInstalledCopy::iconsComeAtTheStandardSizes() {
 
 void TestInstalledCopy::installedCopyRunsFromAReadOnlyFolder() {
     const QString folder = programFolder();
-    QVERIFY(QFile::exists(folder + QStringLiteral("/PlugIns/libKestrum.so")));
+    for (const char* plugIn : {"libKestrum.so", "libZarnoFfmpeg.so", "libZarnoOpenmpt.so", "libZarnoTaglib.so"})
+        QVERIFY2(QFile::exists(folder + QStringLiteral("/PlugIns/") + QLatin1String(plugIn)), plugIn);
     QVERIFY(QFile::exists(folder + QStringLiteral("/Readme.txt")));
     const ImmutableFolders readOnly({folder, folder + QStringLiteral("/PlugIns")});
     if (!readOnly.Held())
@@ -97,6 +98,7 @@ void TestInstalledCopy::installedCopyRunsFromAReadOnlyFolder() {
     QProcess program;
     QProcessEnvironment environment = desktop_->ProgramEnvironment();
     environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    environment.remove(QStringLiteral("ZARNO_PLUGINS_DIR"));  // the installed copy finds its own
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     program.setProcessEnvironment(environment);

@@ -9,6 +9,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
@@ -17,6 +19,7 @@ namespace {
 // Bounds on one call into FFmpeg, so a file built to make a demuxer loop cannot hang a thread.
 constexpr auto OpenTimeLimit = std::chrono::milliseconds(1500);
 constexpr auto StepTimeLimit = std::chrono::milliseconds(1500);
+constexpr std::size_t LargestAllocation = 256u << 20;
 
 }  // namespace
 
@@ -32,6 +35,10 @@ FfmpegDecoder::~FfmpegDecoder() {
 
 std::unique_ptr<FfmpegDecoder> FfmpegDecoder::Open(const std::string& path, OpenerFamily family, int outputRate,
                                                    int& error) {
+    // Damaged files are reported through the error code only, and no single buffer of one may ask
+    // for more than LargestAllocation.
+    static const bool configured = (av_log_set_level(AV_LOG_QUIET), av_max_alloc(LargestAllocation), true);
+    (void)configured;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder(outputRate));
     error = decoder->openFile(path, family);
     decoder->deadline_ = Clock::time_point::max();

@@ -2,19 +2,14 @@
 // Which FFmpeg-read files each stream opener accepts, and the stream type it reports for them. The
 // openers are tried in a fixed order by the program, so each must turn down the others' formats.
 
+#include "DecoderModule.h"
+
 #include <cstdint>
 #include <optional>
 
 extern "C" {
 #include <libavcodec/codec_id.h>
 }
-
-enum class OpenerFamily {
-    General,  // MPEG layers 1-3, Ogg Vorbis, WAV, AIFF
-    Flac,
-    Ape,
-    Wma,
-};
 
 // The stream type for a file of demuxer `demuxer` with codec `codec` (and WAV format tag
 // `formatTag`), when `family` accepts it; nothing otherwise.

@@ -1,9 +1,7 @@
 #include "modBass.h"
 
+#include "DecoderModules.h"
 #include "Engine.h"
-#include "FfmpegDecoder.h"
-#include "ModuleDecoder.h"
-#include "TagReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,11 +13,6 @@
 #include <optional>
 #include <string>
 
-extern "C" {
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
-
 Engine& TheEngine() {
     static Engine engine;
     return engine;
@@ -30,8 +23,6 @@ namespace {
 
 // The version the program checks for (2.4) and this engine's own revision below it.
 constexpr DWORD Version = 0x02040000 | 0x0100;
-// No single buffer of a damaged file may ask for more than this.
-constexpr std::size_t LargestAllocation = 256u << 20;
 constexpr QWORD Invalid = static_cast<QWORD>(-1);
 constexpr DWORD PcmBytesPerSample = 2;
 
@@ -91,7 +82,7 @@ HSTREAM CreateStream(OpenerFamily family, bool mem, const void* file, DWORD flag
     if (path.empty())
         return 0;
     int error = ErrorOk;
-    auto decoder = FfmpegDecoder::Open(path, family, TheEngine().mixer.Rate(), error);
+    auto decoder = DecoderModules::OpenStream(path, family, TheEngine().mixer.Rate(), error);
     if (!decoder)
         return Fail(error, HSTREAM{0});
     return AddChannel(std::move(decoder), std::move(path), flags, ChannelKind::Stream);
@@ -139,8 +130,6 @@ bool Init(int /*device*/, DWORD freq, DWORD /*flags*/, void* /*window*/, const v
         return Fail(ErrorAlready, false);
     if (freq < 8000 || freq > 192000)
         return Fail(ErrorIllegalParam, false);
-    av_log_set_level(AV_LOG_QUIET);  // damaged files are reported through the error code only
-    av_max_alloc(LargestAllocation);
     engine.mixer.SetQuietHandler(RestWhenQuiet);
     if (!engine.mixer.Open(static_cast<int>(freq)))
         return Fail(ErrorDriver, false);
@@ -201,7 +190,7 @@ HMUSIC MusicLoad(bool mem, const void* file, QWORD, DWORD, DWORD flags, DWORD /*
     if (path.empty())
         return 0;
     int error = ErrorOk;
-    auto decoder = ModuleDecoder::Open(path, TheEngine().mixer.Rate(), error);
+    auto decoder = DecoderModules::OpenMusic(path, TheEngine().mixer.Rate(), error);
     if (!decoder)
         return Fail(error, HMUSIC{0});
     return AddChannel(std::move(decoder), std::move(path), flags, ChannelKind::Music);
@@ -388,7 +377,7 @@ const char* TagsRead(DWORD handle, const char* format) {
         return Fail(ErrorIllegalParam, text.c_str());
     auto& tags = channel->CachedTags();
     if (!tags) {
-        tags = ReadTagFields(channel->Path());
+        tags = DecoderModules::ReadTags(channel->Path());
         tags->insert(channel->DecoderTags().begin(), channel->DecoderTags().end());  // keeps TagLib's
     }
     text = ExpandTagFormat(*tags, format);

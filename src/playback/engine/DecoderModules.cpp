@@ -1,0 +1,64 @@
+#include "DecoderModules.h"
+
+#include "ProgramFolder.h"
+#include "modBass.h"
+
+#include <QLibrary>
+
+namespace DecoderModules {
+namespace {
+
+// The function `entryName` of the module `fileName`, or null when the module cannot be loaded, lacks
+// it or was built for another revision. A loaded module is never unloaded: the decoders it made
+// live on.
+template <typename Function>
+Function LoadEntry(const char* fileName, const char* entryName) {
+    QLibrary library(Folder() + QLatin1Char('/') + QLatin1String(fileName));
+    if (!library.load()) {
+        qWarning("%s", qPrintable(library.errorString()));
+        return nullptr;
+    }
+    const auto revision = reinterpret_cast<DecoderModule::RevisionFunction>(library.resolve("ZarnoModuleRevision"));
+    const auto entry = reinterpret_cast<Function>(library.resolve(entryName));
+    if (revision == nullptr || entry == nullptr || revision() != DecoderModule::Revision) {
+        qWarning("%s is not a decoder module of this program", qPrintable(library.fileName()));
+        library.unload();
+        return nullptr;
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::unique_ptr<Decoder> OpenStream(const std::string& path, OpenerFamily family, int outputRate, int& error) {
+    static const auto open = LoadEntry<DecoderModule::OpenStreamFunction>(FfmpegFile, "ZarnoOpenStream");
+    if (open == nullptr) {
+        error = modBass::ErrorNotAvailable;
+        return nullptr;
+    }
+    return std::unique_ptr<Decoder>(open(path.c_str(), family, outputRate, &error));
+}
+
+std::unique_ptr<Decoder> OpenMusic(const std::string& path, int outputRate, int& error) {
+    static const auto open = LoadEntry<DecoderModule::OpenMusicFunction>(OpenmptFile, "ZarnoOpenMusic");
+    if (open == nullptr) {
+        error = modBass::ErrorNotAvailable;
+        return nullptr;
+    }
+    return std::unique_ptr<Decoder>(open(path.c_str(), outputRate, &error));
+}
+
+TagFields ReadTags(const std::string& path) {
+    static const auto read = LoadEntry<DecoderModule::ReadTagsFunction>(TaglibFile, "ZarnoReadTags");
+    TagFields fields;
+    if (read != nullptr)
+        read(path.c_str(), &fields);
+    return fields;
+}
+
+QString Folder() {
+    const QString chosen = qEnvironmentVariable("ZARNO_PLUGINS_DIR");
+    return chosen.isEmpty() ? ProgramFolder::PlugInsFolder() : chosen;
+}
+
+}  // namespace DecoderModules

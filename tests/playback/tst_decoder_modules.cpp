@@ -1,0 +1,74 @@
+// The engine's decoder modules as it finds them in a plug-in folder: a real FFmpeg module, a
+// tracker module that is not a library at all and a tag reader that is another program's library.
+// Files of the damaged modules' kinds are refused with ErrorNotAvailable, tags read as empty, and
+// the working module still plays.
+
+#include "EngineTestSupport.h"
+#include "Fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace EngineTest;
+using namespace modBass;
+
+class TestDecoderModules : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void damagedModulesOpenNothing();
+    void workingModulePlaysBesideThem();
+
+private:
+    QTemporaryDir folder_;
+    QString tone_;
+    QString song_;
+};
+
+void TestDecoderModules::initTestCase() {
+    if (!Fixtures::HaveFfmpeg())
+        QSKIP("ffmpeg is needed to write the tone");
+    const QString plugIns = folder_.filePath("PlugIns");
+    QVERIFY(QDir().mkpath(plugIns));
+    QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libZarnoFfmpeg.so", plugIns + "/libZarnoFfmpeg.so"));
+    QFile notALibrary(plugIns + "/libZarnoOpenmpt.so");
+    QVERIFY(notALibrary.open(QIODevice::WriteOnly));
+    notALibrary.write(QByteArray("\x7f" "ELF", 4) + QByteArray(4096, '\xAB'));
+    notALibrary.close();
+    QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libKestrum.so", plugIns + "/libZarnoTaglib.so"));
+    qputenv("ZARNO_PLUGINS_DIR", plugIns.toUtf8());
+
+    tone_ = folder_.filePath("tone.mp3");
+    Fixtures::ToneSpec spec;
+    QVERIFY(Fixtures::EncodeTone(tone_, spec));
+    song_ = folder_.filePath("song.xm");
+    QVERIFY(Fixtures::WriteTrackerModule(song_, Fixtures::TrackerFormat::Xm, {}));
+    QVERIFY(Init(-1, 44100, 0, nullptr, nullptr));
+}
+
+void TestDecoderModules::cleanupTestCase() { Free(); }
+
+void TestDecoderModules::damagedModulesOpenNothing() {
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second finds the verdict of the first
+        QCOMPARE(OpenWith(Music, song_), DWORD{0});
+        QCOMPARE(ErrorGetCode(), int(ErrorNotAvailable));
+    }
+    QCOMPARE(OpenLikeThePlayer(song_).handle, DWORD{0});
+}
+
+void TestDecoderModules::workingModulePlaysBesideThem() {
+    const DWORD handle = OpenWith(General, tone_, false);
+    QVERIFY(handle != 0);
+    ChannelInfo info;
+    QVERIFY(ChannelGetInfo(handle, &info));
+    QCOMPARE(info.ctype, DWORD(CtypeMp3));
+    QCOMPARE(QString::fromUtf8(TagsRead(handle, "[%TITL|%ARTI]")), QStringLiteral("[|]"));
+    QCOMPARE(ErrorGetCode(), int(ErrorOk));
+    QVERIFY(ChannelPlay(handle, true));
+    QVERIFY(WaitFor([&] { return PositionSeconds(handle) > 0.2; }, 3000));
+    QVERIFY(StreamFree(handle));
+}
+
+QTEST_GUILESS_MAIN(TestDecoderModules)
+#include "tst_decoder_modules.moc"

@@ -42,7 +42,7 @@ void TestHeardHistory::readsTheWindowEndingLagSamplesBack() {
     QFETCH(int, olderSamples);
     auto history = std::make_unique<HeardHistory>();
     AppendLevel(*history, 3000, 0.1f);  // wrapped over by what follows
-    AppendLevel(*history, HeardHistory::Size, 0.25f);
+    AppendLevel(*history, HeardHistory::MaxLag, 0.25f);
     AppendLevel(*history, 1000, 0.75f);  // appended in two calls, as periods arrive
     AppendLevel(*history, HeardHistory::Size - 1000, 0.75f);
     std::array<float, HeardHistory::Size> window{};

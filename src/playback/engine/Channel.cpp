@@ -157,23 +157,35 @@ void Channel::waitForWork(std::uint32_t generation, bool ended) {
         wake_.wait_for(lock, RefillInterval, changed);
 }
 
+bool Channel::skipStaleBlocks(std::uint32_t generation) {
+    while (SampleBlock* block = buffers_->ring.Readable()) {
+        if (block->generation == generation)
+            return true;
+        buffers_->ring.Release();
+        readOffset_ = 0;
+    }
+    return false;
+}
+
+bool Channel::CatchingUp() {
+    if (activity_.load(std::memory_order_relaxed) != Activity::Playing)
+        return false;
+    const std::uint32_t generation = generation_.load(std::memory_order_acquire);
+    return tookGeneration_ != generation && !skipStaleBlocks(generation);
+}
+
 // Callback side: moves up to `frames` frames of the current generation from the ring to the scratch area,
 // dropping stale blocks and noting the end of the stream.
 int Channel::takeFrames(int frames) {
     const std::uint32_t generation = generation_.load(std::memory_order_acquire);
     int taken = 0;
     while (taken < frames) {
-        SampleBlock* block = buffers_->ring.Readable();
-        if (!block) {
+        if (!skipStaleBlocks(generation)) {
             // Running dry before the first block of a start or seek is the decoder catching up.
             stalled_ = tookGeneration_ == generation;
             break;
         }
-        if (block->generation != generation) {
-            buffers_->ring.Release();
-            readOffset_ = 0;
-            continue;
-        }
+        SampleBlock* block = buffers_->ring.Readable();
         if (block->end) {
             heard_ = block->startSource;
             ended_ = true;

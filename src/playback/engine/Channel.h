@@ -73,6 +73,9 @@ public:
 
     // Mix callback: adds up to `frames` (at most MaxMixFrames) of this channel, scaled by `gain`.
     void MixInto(float* out, int frames, float gain);
+    // Mix callback: true while the channel plays but its decoder has not delivered the first frames
+    // since its start or last seek yet.
+    bool CatchingUp();
 
 private:
     enum class Activity { Stopped, Playing, Paused };
@@ -83,6 +86,9 @@ private:
     void decodeAhead();
     void waitForWork(std::uint32_t generation, bool ended);
     int takeFrames(int frames);
+    // Callback: drops blocks of an earlier generation at the head of the ring; true when a block
+    // of `generation` is next.
+    bool skipStaleBlocks(std::uint32_t generation);
 
     std::unique_ptr<Decoder> decoder_;
     std::unique_ptr<FileShareLock> fileLock_;

@@ -13,7 +13,7 @@
 class HeardHistory {
 public:
     static constexpr int Size = 4096;
-    static constexpr int MaxLag = 4096;
+    static constexpr int MaxLag = 12288;  // what a sound server's quarter-second buffer holds at 48 kHz
 
     // Callback: appends the mono mix of `frames` interleaved stereo frames.
     void Append(const float* stereo, int frames) {

@@ -2,18 +2,9 @@
 
 #include "Channel.h"
 
-#include <SDL.h>
+#include <QtGlobal>
 
 #include <algorithm>
-
-namespace {
-
-// About 23 ms at 44100 Hz: short enough for a prompt pause, long enough for a busy machine. The
-// sound server keeps about one period; with four times as many frames it works a third as hard,
-// but a pause or a seek is then heard only up to 200 ms later.
-constexpr Uint16 PeriodFrames = 1024;
-
-}  // namespace
 
 Mixer::~Mixer() {
     Close();
@@ -28,40 +19,35 @@ void Mixer::finishClose() {
 
 bool Mixer::Open(int rate) {
     finishClose();
-    // SDL would turn SIGINT and SIGTERM into quit events nobody reads here; the program ends on
-    // them itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
     rate_ = rate;
-    if (!openDevice()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!openDevice())
         return false;
-    }
     open_ = true;
     longestCallback_ = 0;
     return true;
 }
 
 bool Mixer::openDevice() {
-    SDL_AudioSpec wanted{};
-    wanted.freq = rate_;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 2;
-    wanted.samples = PeriodFrames;
-    wanted.callback = &Mixer::Callback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if the device differs
-    if (device_ == 0)
+    auto render = [this](float* out, int frames) { return this->render(out, frames); };
+    // A named SDL driver is a choice of SDL's outputs (the tests' disk and dummy drivers among them).
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        device_ = OpenPulseOutput(rate_, render);
+    if (!device_)
+        device_ = OpenSdlOutput(rate_, render);
+    if (!device_)
         return false;
-    bufferFrames_ = obtained.samples;
+    const Guard lock(device_.get());
+    periodFrames_ = device_->PeriodFrames();
     closing_ = false;
     ++generation_;
     quietFrames_ = 0;
     quietReported_ = false;
-    SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void Mixer::closeDevice() {
+    finishClose();
+    closer_ = std::thread([device = std::move(device_)]() mutable { device.reset(); });
 }
 
 void Mixer::Close() {
@@ -69,36 +55,28 @@ void Mixer::Close() {
         return;
     open_ = false;
     {
-        const Guard lock(device_);
-        channelCount_ = 0;       // the callbacks still to come mix silence
+        const Guard lock(device_.get());
+        channelCount_ = 0;       // the renders still to come mix silence
         quietReported_ = true;  // and report nothing to an owner that may be ending
     }
-    finishClose();
-    closer_ = std::thread([device = device_] {
-        if (device != 0)
-            SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    });
-    device_ = 0;
+    closeDevice();
 }
 
 void Mixer::Rest(unsigned generation) {
-    if (device_ == 0 || generation != generation_)
+    if (!device_ || generation != generation_)
         return;
     {
-        const Guard lock(device_);
+        const Guard lock(device_.get());
         if (anyChannelPlaying()) {  // a play came between the report and now
             quietFrames_ = 0;
             quietReported_ = false;
             return;
         }
-        // The callbacks still to come leave the channels alone: they are the caller's from here.
+        // The renders still to come leave the channels alone: they are the caller's from here.
         closing_ = true;
     }
-    // The device's thread plays out what it holds before it ends: the closer thread waits for it.
-    finishClose();
-    closer_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
-    device_ = 0;
+    // The device plays out what it holds before it closes: the closer thread waits for it.
+    closeDevice();
 }
 
 bool Mixer::Wake() {
@@ -106,6 +84,16 @@ bool Mixer::Wake() {
         return true;
     finishClose();
     return openDevice();
+}
+
+void Mixer::Settle(bool dropBuffered) {
+    if (!device_)
+        return;
+    if (dropBuffered)
+        device_->Drop();
+    // Only a pause holds: the end of a track that ended on its own is still to be heard.
+    const auto paused = [](const Channel* channel) { return channel->State() == modBass::ActivePaused; };
+    device_->Hold(!anyChannelPlaying() && std::any_of(channels_.begin(), channels_.begin() + channelCount_, paused));
 }
 
 bool Mixer::anyChannelPlaying() const {
@@ -146,7 +134,7 @@ void Mixer::Detach(Channel* channel) {
 }
 
 std::chrono::nanoseconds Mixer::BufferPeriod() const {
-    return std::chrono::nanoseconds(rate_ > 0 ? 1'000'000'000LL * bufferFrames_ / rate_ : 0);
+    return std::chrono::nanoseconds(rate_ > 0 ? 1'000'000'000LL * periodFrames_ / rate_ : 0);
 }
 
 void Mixer::MixInto(float* out, int frames) {
@@ -159,18 +147,20 @@ void Mixer::MixInto(float* out, int frames) {
     }
 }
 
-void Mixer::Callback(void* self, Uint8* stream, int bytes) {
+int Mixer::render(float* out, int frames) {
     const auto started = std::chrono::steady_clock::now();
-    auto* mixer = static_cast<Mixer*>(self);
-    if (mixer->closing_) {
-        std::fill_n(stream, bytes, Uint8{0});
-        return;
+    if (closing_) {
+        std::fill_n(out, frames * 2, 0.0f);
+        return frames;
     }
-    const int frames = bytes / static_cast<int>(2 * sizeof(float));
-    mixer->MixInto(reinterpret_cast<float*>(stream), frames);
-    mixer->noteQuiet(frames);
+    if (std::any_of(channels_.begin(), channels_.begin() + channelCount_,
+                    [](Channel* channel) { return channel->CatchingUp(); }))
+        return 0;
+    MixInto(out, frames);
+    noteQuiet(frames);
     const long long took =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
-    if (took > mixer->longestCallback_.load(std::memory_order_relaxed))
-        mixer->longestCallback_.store(took, std::memory_order_relaxed);
+    if (took > longestCallback_.load(std::memory_order_relaxed))
+        longestCallback_.store(took, std::memory_order_relaxed);
+    return frames;
 }

@@ -96,19 +96,29 @@ bool FreeChannel(DWORD handle, ChannelKind kind) {
     {
         const auto lock = engine.mixer.Lock();
         engine.mixer.Detach(channel.get());
+        engine.mixer.Settle(channel->State() != ActiveStopped);
     }
     channel.reset();  // joins the decoder thread outside the device lock
     return Succeed(true);
 }
 
-// Runs `change` on the channel of `handle` under the device lock.
+// What a change does to the sound the device has buffered but not sounded yet.
+enum class Buffered {
+    Keep,            // heard as it is (a pause keeps it for the resume)
+    DropIfSounding,  // dropped when the channel was playing or paused: it comes from before a seek or stop
+};
+
+// Runs `change` on the channel of `handle` under the device lock, and settles the device after it.
 template <typename Change>
-bool ChangeChannel(DWORD handle, Change change) {
+bool ChangeChannel(DWORD handle, Buffered buffered, Change change) {
     Channel* channel = FindChannel(handle);
     if (!channel)
         return Fail(ErrorHandle, false);
-    const auto lock = TheEngine().mixer.Lock();
+    Mixer& mixer = TheEngine().mixer;
+    const auto lock = mixer.Lock();
+    const bool sounding = channel->State() != ActiveStopped;
     change(*channel);
+    mixer.Settle(buffered == Buffered::DropIfSounding && sounding);
     return Succeed(true);
 }
 
@@ -203,7 +213,8 @@ bool MusicFree(HMUSIC handle) { return FreeChannel(handle, ChannelKind::Music); 
 bool ChannelPlay(DWORD handle, bool restart) {
     if (FindChannel(handle) && !TheEngine().mixer.Wake())
         return Fail(ErrorStart, false);
-    return ChangeChannel(handle, [restart](Channel& channel) { channel.Play(restart); });
+    return ChangeChannel(handle, restart ? Buffered::DropIfSounding : Buffered::Keep,
+                         [restart](Channel& channel) { channel.Play(restart); });
 }
 
 bool ChannelPause(DWORD handle) {
@@ -212,11 +223,11 @@ bool ChannelPause(DWORD handle) {
         return Fail(ErrorHandle, false);
     if (channel->State() == ActiveStopped)
         return Fail(ErrorNoPlay, false);
-    return ChangeChannel(handle, [](Channel& playing) { playing.Pause(); });
+    return ChangeChannel(handle, Buffered::Keep, [](Channel& playing) { playing.Pause(); });
 }
 
 bool ChannelStop(DWORD handle) {
-    return ChangeChannel(handle, [](Channel& channel) { channel.Stop(); });
+    return ChangeChannel(handle, Buffered::DropIfSounding, [](Channel& channel) { channel.Stop(); });
 }
 
 DWORD ChannelIsActive(DWORD handle) {
@@ -272,16 +283,16 @@ bool ChannelSetPosition(DWORD handle, QWORD position, DWORD mode) {
     const auto frame = static_cast<std::int64_t>(position / BytesPerFrame(*channel));
     if (position == Invalid || frame > channel->LengthFrames())
         return Fail(ErrorPosition, false);
-    return ChangeChannel(handle, [frame](Channel& moved) { moved.SetPosition(frame); });
+    return ChangeChannel(handle, Buffered::DropIfSounding, [frame](Channel& moved) { moved.SetPosition(frame); });
 }
 
 bool ChannelSetAttribute(DWORD handle, DWORD attribute, float value) {
     if (!FindChannel(handle))
         return Fail(ErrorHandle, false);
     if (attribute == AttribPan)
-        return ChangeChannel(handle, [value](Channel& c) { c.SetPan(std::clamp(value, -1.0f, 1.0f)); });
+        return ChangeChannel(handle, Buffered::Keep, [value](Channel& c) { c.SetPan(std::clamp(value, -1.0f, 1.0f)); });
     if (attribute == AttribVolume)
-        return ChangeChannel(handle, [value](Channel& c) { c.SetVolume(std::clamp(value, 0.0f, 1.0f)); });
+        return ChangeChannel(handle, Buffered::Keep, [value](Channel& c) { c.SetVolume(std::clamp(value, 0.0f, 1.0f)); });
     return Fail(ErrorIllegalType, false);
 }
 
@@ -361,9 +372,14 @@ DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) {
         return Fail(ErrorHandle, static_cast<DWORD>(-1));
     if (length != DataFft4096 || !buffer)
         return Fail(ErrorNotAvailable, static_cast<DWORD>(-1));  // only the 4096-sample FFT is offered
-    // The newest period is still on its way to the speakers.
+    // What the device holds is still on its way to the speakers.
     Engine& engine = TheEngine();
-    engine.analyser->Analyse(channel->History(), engine.mixer.BufferFrames(), static_cast<float*>(buffer));
+    int lag = 0;
+    {
+        const auto lock = engine.mixer.Lock();
+        lag = engine.mixer.HeardLagFrames();
+    }
+    engine.analyser->Analyse(channel->History(), lag, static_cast<float*>(buffer));
     return Succeed(static_cast<DWORD>(SpectrumAnalyser::Bins * sizeof(float)));
 }
 

@@ -100,7 +100,29 @@ void SpectrumDisplay::DrawFrame(const float* magnitudes) {
     const int bars = bars_.BarCount();
     const int lastHeight = bars > 0 ? bars_.Height(bars - 1) : 0;
     Label9->resize((state_.VolumeLevel / 1000) * lastHeight, Label9->height());
-    board_.update();
+    updateChangedRows(width, height);
+}
+
+int SpectrumDisplay::barsTop(int height) const {
+    int top = height;
+    for (int i = 0; i < bars_.BarCount(); ++i)
+        top = std::min(top, height - std::max<int>(bars_.PeakHeight(i), bars_.Height(i)));
+    return std::max(top, 0);
+}
+
+// Below the rows the bars reached in this frame or the last, the board is its background in both;
+// quiet music, and silence above all, repaint little or nothing.
+void SpectrumDisplay::updateChangedRows(int width, int height) {
+    const int top = barsTop(height);
+    const bool overlaid = !state_.OverlayText.isEmpty();
+    if (wholeBoard_ || overlaid) {
+        board_.update();
+    } else {
+        const int changedTop = std::min(top, lastTop_);
+        board_.update(QRect(0, changedTop, width, height - changedTop));
+    }
+    lastTop_ = top;
+    wholeBoard_ = overlaid;
 }
 
 void SpectrumDisplay::SetSpectrumWidth(int width) { bars_.SetSpectrumWidth(width); }
@@ -117,6 +139,7 @@ void SpectrumDisplay::Board_Click() {
 void SpectrumDisplay::KeepBoardPicture() {
     boardPicture_ = board_.Canvas().copy();
     background_ = QImage();
+    wholeBoard_ = true;
 }
 
 void SpectrumDisplay::LoadSettings() {
@@ -150,9 +173,11 @@ bool SpectrumDisplay::eventFilter(QObject* watched, QEvent* event) {
 
 void SpectrumDisplay::followWindow() {
     const QWidget* window = board_.window();
-    if (wanted_ && window->isVisible() && !window->isMinimized())
+    if (wanted_ && window->isVisible() && !window->isMinimized()) {
+        if (!tmrSpectrum->isActive())
+            wholeBoard_ = true;  // whatever was drawn on the board while it stood still goes
         tmrSpectrum->start();
-    else
+    } else
         tmrSpectrum->stop();
 }
 

@@ -76,6 +76,10 @@ private:
     void clearBoard(QImage& canvas);
     void drawBars(QImage& canvas, int width, int height);
     void drawOverlay(QImage& canvas, int boardWidth);
+    // The top row the bars and their markers reach on a board `height` pixels high.
+    int barsTop(int height) const;
+    // Asks for the board to be shown again where this frame can differ from the last.
+    void updateChangedRows(int width, int height);
 
     PictureBox& board_;
     const MainWindowState& state_;
@@ -87,4 +91,7 @@ private:
     QFont font_;
     int fontAscent_ = 0;
     bool wanted_ = false;  // playback has started the analyser and not stopped it
+    int lastTop_ = 0;        // barsTop of the last frame shown
+    bool wholeBoard_ = true;  // the next frame shows the whole board: the last had text over it,
+                              // the background changed or the board stood still
 };

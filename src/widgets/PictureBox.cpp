@@ -27,7 +27,8 @@ void PictureBox::PrintCentred(const QString& text, const QFont& font) {
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.fillRect(rect(), palette().window());
+    if (!canvas_.rect().contains(rect()))
+        painter.fillRect(rect(), palette().window());
     painter.drawImage(0, 0, canvas_);
 }
 

@@ -58,6 +58,16 @@ uint brightestIn(const QImage& canvas, int width) {
     return brightest & 0xFFFFFF;
 }
 
+// The part of a widget its paint events covered.
+struct PaintedArea : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 QString storedGradient() {
     return INI::ReadSetting(ProgramFolder::SettingsPath(), QStringLiteral("Board"), QStringLiteral("Efect"),
                             QStringLiteral("<absent>"));
@@ -93,6 +103,7 @@ private slots:
     void storedGradientAtStart();
     void overlayStartsFifteenPixelsLeftPerCharacter();
     void firstFrameClearsTheStartPicture();
+    void framesRepaintOnlyTheRowsThatChange();
     void levelIndicatorFollowsTheLastBar();
     void timerRunsOnlyWhileTheWindowIsShown();
     void toneStandsHighestAtItsBin();
@@ -300,6 +311,38 @@ void TestSpectrumDisplay::firstFrameClearsTheStartPicture() {
     QVERIFY(a.canvas() != background);
     a.draw(uniform(0));
     QVERIFY(a.canvas() == background);
+}
+
+// A frame repaints the rows its bars and markers reach or reached in the last frame, and nothing
+// once all are down; text over the board, and the frame after it, repaint it whole.
+void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
+    Analyser a(700);
+    QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
+    PaintedArea area;
+    a.host.Board->installEventFilter(&area);
+    const auto frame = [&](const Magnitudes& m) {
+        area.painted = QRegion();
+        a.draw(m);
+        // The window's update request comes through a timer.
+        QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250);
+        return area.painted.boundingRect();
+    };
+    const Magnitudes silence = uniform(0);
+    const QRect board = a.host.Board->rect();
+    QCOMPARE(frame(silence), board);  // the first frame shows the whole board
+    QCOMPARE(frame(uniform(0.25f)), QRect(0, BoardHeight - 66, 700, 66));  // bars of 63, markers at 66
+    QCOMPARE(frame(silence), QRect(0, BoardHeight - 66, 700, 66));  // where they stood is cleared
+    QCOMPARE(frame(silence), QRect(0, BoardHeight - 65, 700, 65));  // the markers alone, falling
+    for (int frames = 0; a.display.Bars().PeakFall(0) != 0 && frames < 1000; ++frames)
+        a.draw(silence);
+    frame(silence);
+    QCOMPARE(frame(silence), QRect());  // all down: nothing to show again
+
+    a.host.state.OverlayText = QStringLiteral("42");
+    QCOMPARE(frame(silence), board);
+    a.host.state.OverlayText.clear();
+    QCOMPARE(frame(silence), board);  // the text goes
+    QCOMPARE(frame(silence), QRect());
 }
 
 void TestSpectrumDisplay::levelIndicatorFollowsTheLastBar() {

@@ -11,7 +11,7 @@
 struct Engine {
     ChannelTable channels;  // declared first so that at exit the device stops before channels go
     Mixer mixer;
-    std::unique_ptr<SpectrumAnalyser> analyser;  // made by Init
+    std::unique_ptr<SpectrumAnalyser> analyser;  // made at the first spectrum asked for
     int lastError = 0;
     bool initialised = false;
 };

@@ -143,7 +143,6 @@ bool Init(int /*device*/, DWORD freq, DWORD /*flags*/, void* /*window*/, const v
     engine.mixer.SetQuietHandler(RestWhenQuiet);
     if (!engine.mixer.Open(static_cast<int>(freq)))
         return Fail(ErrorDriver, false);
-    engine.analyser = std::make_unique<SpectrumAnalyser>();
     engine.mixer.SetStreamGain(1.0f);
     engine.initialised = true;
     return Succeed(true);
@@ -379,6 +378,8 @@ DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) {
         const auto lock = engine.mixer.Lock();
         lag = engine.mixer.HeardLagFrames();
     }
+    if (!engine.analyser)  // made at the first use: planning touches much of the FFT library
+        engine.analyser = std::make_unique<SpectrumAnalyser>();
     engine.analyser->Analyse(channel->History(), lag, static_cast<float*>(buffer));
     return Succeed(static_cast<DWORD>(SpectrumAnalyser::Bins * sizeof(float)));
 }

@@ -58,6 +58,9 @@ struct Content {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What ends the file's unterminated last line: a "\r" it ends with already begins the line break.
+QByteArray lineBreakAfter(const QByteArray& bytes) { return bytes.endsWith('\r') ? "\n" : LineBreak; }
+
 QByteArrayView trimBlanks(QByteArrayView text) {
     while (!text.isEmpty() && isBlank(text.front())) text = text.sliced(1);
     while (!text.isEmpty() && isBlank(text.back())) text.chop(1);
@@ -170,7 +173,7 @@ std::optional<QByteArray> withSetting(const Content& content, const QString& sec
     const int header = findSection(content, section);
     if (header < 0) {
         QByteArray bytes = content.bytes;
-        if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += LineBreak;
+        if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += lineBreakAfter(bytes);
         return bytes + '[' + section.toLocal8Bit() + ']' + LineBreak + newLine;
     }
     const KeySearch search = findKey(content, header, key);
@@ -187,7 +190,7 @@ std::optional<QByteArray> withSetting(const Content& content, const QString& sec
     }
     // After the section's last key, so blank lines that close the section stay at its end.
     const QByteArray inserted =
-        content.endsWithBreak(search.lastKey) ? newLine : LineBreak + newLine;
+        content.endsWithBreak(search.lastKey) ? newLine : lineBreakAfter(content.bytes) + newLine;
     QByteArray bytes = content.bytes;
     return bytes.insert(content.lines[search.lastKey].next, inserted);
 }

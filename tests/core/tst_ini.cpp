@@ -216,6 +216,14 @@ private slots:
         QTest::newRow("inserts after a last key without line break")
             << QByteArray("[fv]\r\nb=39") << "fv" << "v" << "5"
             << QByteArray("[fv]\r\nb=39\r\nv=5\r\n");
+        // Found by fuzzing: a last line cut off after its "\r" read the same before and after a
+        // write only when the write ends it with "\n" alone.
+        QTest::newRow("appends after a last line cut off after its CR")
+            << QByteArray("[Board]\r\nEfect=ing]\r") << "fv" << "v" << "5"
+            << QByteArray("[Board]\r\nEfect=ing]\r\n[fv]\r\nv=5\r\n");
+        QTest::newRow("inserts after a last key cut off after its CR")
+            << QByteArray("[fv]\r\nb=39\r") << "fv" << "v" << "5"
+            << QByteArray("[fv]\r\nb=39\r\nv=5\r\n");
         QTest::newRow("inserts after a header without line break")
             << QByteArray("[fv]") << "fv" << "v" << "5" << QByteArray("[fv]\r\nv=5\r\n");
         QTest::newRow("4 beside 04") << QByteArray("[ColumnWidth]\r\n04=220\r\n") << "ColumnWidth"
@@ -461,6 +469,9 @@ private slots:
         QProcess killed;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_PRELOAD", DIE_AT_RENAME);
+        // Under AddressSanitizer the preloaded library comes before its runtime, which it allows
+        // when told.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
         killed.setProcessEnvironment(environment);
         killed.start(REPLACE_FILE, {target, "1000000"});
         QVERIFY(killed.waitForFinished());

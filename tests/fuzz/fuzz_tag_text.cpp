@@ -5,7 +5,7 @@
 #include "DecoderModule.h"
 
 #include <QFile>
-#include <QString>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <array>
@@ -13,6 +13,17 @@
 #include <cstdlib>
 
 extern "C" void ZarnoReadTags(const char* path, TagFields* fields);
+
+namespace {
+
+// A byte order mark at the start is a character like any other here.
+bool IsUtf8(const std::string& text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    return !decoder.hasError();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::array<const char*, 8> Types{"mp3", "flac", "ogg", "wav", "aif", "ape", "wma", "mp2"};
@@ -30,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZarnoReadTags(QFile::encodeName(path).constData(), &fields);
     std::size_t longest = 0;
     for (const auto& [code, value] : fields) {
-        if (QString::fromUtf8(value).toUtf8() != QByteArray::fromStdString(value))
+        if (!IsUtf8(value))
             std::abort();
         longest += value.size();
     }

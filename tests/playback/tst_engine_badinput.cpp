@@ -3,8 +3,10 @@
 // ends; no call may take longer than 2 s or grow the process by more than a small file's worth.
 
 #include "EngineTestSupport.h"
+#include "Fixtures.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,12 @@ auto Bounded(const char* what, Call call) {
         qWarning("%s took %lld ms", what, timer.elapsed());
     [&] { QCOMPARE_LE(timer.elapsed(), CallLimitMs); }();
     return result;
+}
+
+bool IsUtf8(QByteArrayView text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    [[maybe_unused]] const QString decoded = decoder.decode(text);
+    return !decoder.hasError();
 }
 
 bool KnownError(int code) {
@@ -79,6 +87,14 @@ void TestEngineBadInput::refusedOrPlaysAndEnds_data() {
     for (const char* extension : {"mp3", "flac", "ogg", "wma", "ape", "it", "mo3"})
         QTest::newRow(qPrintable(QStringLiteral("text as .%1").arg(extension)))
             << make(QStringLiteral("notes.%1").arg(extension), text.repeated(200));
+    // From fuzzing the tag reader: a composer frame of an unknown text encoding (0xFF) before a
+    // playable stream.
+    const QString silent = dir_.filePath(QStringLiteral("silent.mp1"));
+    QFile stream(silent);
+    if (Fixtures::WriteSilentLayer1(silent, 44100, 40) && stream.open(QIODevice::ReadOnly))
+        QTest::newRow("a tag text that is not UTF-8")
+            << make("not-utf8.mp3", QByteArray::fromHex("4944330400000000001054434f4d000000063000fffeffffff4f") +
+                                        stream.readAll());
     QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3"));
     QTest::newRow("a folder") << dir_.filePath(QStringLiteral("folder.mp3"));
     QTest::newRow("missing") << dir_.filePath(QStringLiteral("missing.mp3"));
@@ -97,7 +113,8 @@ void TestEngineBadInput::refusedOrPlaysAndEnds() {
         ChannelInfo info;
         QVERIFY(ChannelGetInfo(handle, &info));
         QVERIFY(info.freq > 0 && info.chans > 0);
-        Bounded("tags", [&] { return TagsRead(handle, "%TITL%ARTI"); });
+        const QByteArray tags = Bounded("tags", [&] { return QByteArray(TagsRead(handle, "%TITL%ARTI%COMP")); });
+        QVERIFY(IsUtf8(tags));  // whatever the tag held
         QVERIFY(ChannelPlay(handle, false));
         // Play a moment, then go on from just before the announced end: the stream must end.
         QTest::qWait(200);

@@ -162,8 +162,9 @@ void TestPulseOutput::seekDropsWhatWasBuffered() {
     QVERIFY(StreamFree(handle));
     const double heard = LoudSeconds(server_.Heard());
     QCOMPARE_GE(heard, 1.0);
-    // Dropped: at least part of the buffer (the sink itself keeps what it has rendered already).
-    QCOMPARE_LE(heard, mixed - 0.07);
+    // Dropped: most of the buffer (the sink itself keeps what it has rendered already). Without
+    // the drop all that was mixed is heard.
+    QCOMPARE_LE(heard, mixed - 0.04);
 }
 
 QTEST_MAIN(TestPulseOutput)

@@ -324,7 +324,7 @@ void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
         area.painted = QRegion();
         a.draw(m);
         // The window's update request comes through a timer.
-        QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250);
+        static_cast<void>(QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250));  // or nothing came
         return area.painted.boundingRect();
     };
     const Magnitudes silence = uniform(0);

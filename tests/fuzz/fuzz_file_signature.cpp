@@ -2,6 +2,7 @@
 // is one of the demuxers it knows, and an MPEG layer, rate and channel count come only together
 // and within MPEG audio's ranges.
 #include "FileSignature.h"
+#include "FixtureFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,15 +14,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir folder;
-    static const std::string path = QFile::encodeName(folder.filePath(QStringLiteral("input"))).toStdString();
+    static const QString path = folder.filePath(QStringLiteral("input"));
     static const std::set<std::string> Named{"", "mp3", "ogg", "flac", "wav", "aiff", "ape", "asf"};
-    {
-        QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    const FileSignature signature = ReadFileSignature(path);
+    if (!Fixtures::WriteFixtureFile(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+        std::abort();
+    const FileSignature signature = ReadFileSignature(QFile::encodeName(path).toStdString());
     if (!Named.contains(signature.demuxer))
         std::abort();
     if (signature.mpegLayer != 0) {

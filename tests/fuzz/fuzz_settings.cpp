@@ -1,10 +1,9 @@
 // libFuzzer entry for the settings file: any bytes as the file, read by the sections and keys the
 // player reads, then a key written into it. The written value reads back, every other key reads
 // as before, and the file stays readable.
+#include "FixtureFile.h"
 #include "INI.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <array>
@@ -26,12 +25,8 @@ QString Read(const QString& file, const char* section, const char* key) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Zarno.dati"));
-    {
-        QFile settings(file);
-        if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        settings.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!Fixtures::WriteFixtureFile(file, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+        std::abort();
     std::array<QString, Probes.size()> before;
     for (std::size_t i = 0; i < Probes.size(); ++i)
         before[i] = Read(file, Probes[i].first, Probes[i].second);

@@ -3,9 +3,10 @@
 // field format. Every field is valid UTF-8, and the expansion is made of the format's text and the
 // fields alone.
 #include "DecoderModule.h"
+#include "FixtureFile.h"
+#include "Utf8Text.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <array>
@@ -14,34 +15,19 @@
 
 extern "C" void ZarnoReadTags(const char* path, TagFields* fields);
 
-namespace {
-
-// A byte order mark at the start is a character like any other here.
-bool IsUtf8(const std::string& text) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
-    return !decoder.hasError();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::array<const char*, 8> Types{"mp3", "flac", "ogg", "wav", "aif", "ape", "wma", "mp2"};
     static QTemporaryDir folder;
     if (size == 0)
         return 0;
     const QString path = folder.filePath(QStringLiteral("input.") + QLatin1String(Types[data[0] % Types.size()]));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
-    }
+    if (!Fixtures::WriteFixtureFile(path, QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1))))
+        std::abort();
     TagFields fields;
     ZarnoReadTags(QFile::encodeName(path).constData(), &fields);
     std::size_t longest = 0;
     for (const auto& [code, value] : fields) {
-        if (!IsUtf8(value))
+        if (!IsUtf8(QByteArrayView(value.data(), qsizetype(value.size()))))
             std::abort();
         longest += value.size();
     }

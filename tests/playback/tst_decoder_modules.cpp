@@ -4,6 +4,7 @@
 // the working module still plays.
 
 #include "EngineTestSupport.h"
+#include "FixtureFile.h"
 #include "Fixtures.h"
 
 #include <QFile>
@@ -32,10 +33,7 @@ void TestDecoderModules::initTestCase() {
     const QString plugIns = folder_.filePath("PlugIns");
     QVERIFY(QDir().mkpath(plugIns));
     QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libZarnoFfmpeg.so", plugIns + "/libZarnoFfmpeg.so"));
-    QFile notALibrary(plugIns + "/libZarnoOpenmpt.so");
-    QVERIFY(notALibrary.open(QIODevice::WriteOnly));
-    notALibrary.write(QByteArray("\x7f" "ELF", 4) + QByteArray(4096, '\xAB'));
-    notALibrary.close();
+    QVERIFY(Fixtures::WriteFixtureFile(plugIns + "/libZarnoOpenmpt.so", QByteArray("\x7f" "ELF", 4) + QByteArray(4096, '\xAB')));
     QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libKestrum.so", plugIns + "/libZarnoTaglib.so"));
     qputenv("ZARNO_PLUGINS_DIR", plugIns.toUtf8());
 

@@ -4,9 +4,9 @@
 
 #include "EngineTestSupport.h"
 #include "Fixtures.h"
+#include "Utf8Text.h"
 
 #include <QDir>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,12 +36,6 @@ auto Bounded(const char* what, Call call) {
         qWarning("%s took %lld ms", what, timer.elapsed());
     [&] { QCOMPARE_LE(timer.elapsed(), CallLimitMs); }();
     return result;
-}
-
-bool IsUtf8(QByteArrayView text) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    [[maybe_unused]] const QString decoded = decoder.decode(text);
-    return !decoder.hasError();
 }
 
 bool KnownError(int code) {

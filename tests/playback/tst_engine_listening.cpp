@@ -19,31 +19,6 @@ namespace {
 
 constexpr int OutputRate = 44100;
 
-// Writes a 16-bit mono WAV file of `samples` at 44100 Hz.
-bool WriteWav(const QString& path, const std::vector<float>& samples) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto put32 = [&](quint32 v) { file.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](quint16 v) { file.write(reinterpret_cast<const char*>(&v), 2); };
-    const quint32 dataBytes = static_cast<quint32>(samples.size() * 2);
-    file.write("RIFF");
-    put32(36 + dataBytes);
-    file.write("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(OutputRate);
-    put32(OutputRate * 2);
-    put16(2);
-    put16(16);
-    file.write("data");
-    put32(dataBytes);
-    for (float s : samples)
-        put16(static_cast<quint16>(static_cast<qint16>(std::lround(s * 32767))));
-    return true;
-}
-
 // One second of `firstHz`, then one second of `secondHz`, at half scale.
 std::vector<float> TwoTones(double firstHz, double secondHz) {
     std::vector<float> samples(2 * OutputRate);
@@ -215,7 +190,7 @@ void TestEngineListening::quietDeviceRestsAndTheNextPlayIsHeard() {
 
 void TestEngineListening::seekPlaysFromTheNewPosition() {
     const QString path = dir_->filePath("two-tones.wav");
-    QVERIFY(WriteWav(path, TwoTones(440, 880)));
+    QVERIFY(Fixtures::WriteWav(path, TwoTones(440, 880), OutputRate));
     DiskListener listener(dir_->path());
     QVERIFY(listener.Started());
     const DWORD handle = OpenLikeThePlayer(path).handle;

@@ -4,6 +4,7 @@
 // that a seek drops what was buffered from before it.
 
 #include "EngineTestSupport.h"
+#include "Fixtures.h"
 #include "SoundServer.h"
 
 #include <QTemporaryDir>
@@ -17,31 +18,17 @@ using namespace modBass;
 
 namespace {
 
-constexpr double Tone = 1000;
+constexpr double ToneHz = 1000;
 constexpr qint16 Loud = 1000;  // the tone peaks near 16000; silence is 0
 
-// A 16-bit stereo WAV at the server's rate whose samples `level(second)` scales (0 or 1).
-bool WriteWav(const QString& path, double seconds, const std::function<double(double)>& level) {
-    const int rate = SoundServer::Rate;
-    const auto frames = static_cast<quint32>(seconds * rate);
-    QByteArray data;
-    for (quint32 i = 0; i < frames; ++i) {
-        const double t = double(i) / rate;
-        const auto sample = static_cast<qint16>(std::lround(16000 * level(t) * std::sin(2 * M_PI * Tone * t)));
-        for (int side = 0; side < 2; ++side)
-            data.append(reinterpret_cast<const char*>(&sample), 2);
+// `seconds` of the tone at the server's rate, scaled by `level(second)` (0 or 1).
+std::vector<float> Tone(double seconds, const std::function<double(double)>& level) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * SoundServer::Rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = double(i) / SoundServer::Rate;
+        samples[i] = static_cast<float>(0.49 * level(t) * std::sin(2 * M_PI * ToneHz * t));
     }
-    QByteArray header;
-    const auto put32 = [&](quint32 v) { header.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](quint16 v) { header.append(reinterpret_cast<const char*>(&v), 2); };
-    header.append("RIFF");
-    put32(36 + data.size());
-    header.append("WAVEfmt ");
-    put32(16), put16(1), put16(2), put32(rate), put32(rate * 4), put16(4), put16(16);
-    header.append("data");
-    put32(data.size());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(header + data) == header.size() + data.size();
+    return samples;
 }
 
 // Seconds of what was heard that were loud, counted in blocks of 1 ms (a tone's samples near its
@@ -69,8 +56,6 @@ double LongestQuietInside(const std::vector<qint16>& heard) {
     }
     return longest / double(SoundServer::Rate);
 }
-
-bool WaitWithEvents(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }
 
 }  // namespace
 
@@ -100,9 +85,10 @@ void TestPulseOutput::initTestCase() {
     qunsetenv("SDL_AUDIODRIVER");  // no SDL driver named: the engine takes the sound server
     qputenv("PULSE_SERVER", server_.Address().toUtf8());
     second_ = folder_.filePath("second.wav");
-    QVERIFY(WriteWav(second_, 1.0, [](double) { return 1.0; }));
+    QVERIFY(Fixtures::WriteWav(second_, Tone(1.0, [](double) { return 1.0; }), SoundServer::Rate));
     toneThenSilence_ = folder_.filePath("tone-then-silence.wav");
-    QVERIFY(WriteWav(toneThenSilence_, 6.0, [](double t) { return t < 3.0 ? 1.0 : 0.0; }));
+    QVERIFY(Fixtures::WriteWav(toneThenSilence_, Tone(6.0, [](double t) { return t < 3.0 ? 1.0 : 0.0; }),
+                               SoundServer::Rate));
     QVERIFY(Init(-1, SoundServer::Rate, 0, nullptr, nullptr));
 }
 
@@ -126,7 +112,7 @@ DWORD TestPulseOutput::play(const QString& path) {
 void TestPulseOutput::aTrackEndIsHeardWhole() {
     const DWORD handle = play(second_);
     QVERIFY(handle != 0);
-    QVERIFY(WaitWithEvents([&] { return ChannelIsActive(handle) == ActiveStopped; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return ChannelIsActive(handle) == ActiveStopped; }, 5000));
     QVERIFY(StreamFree(handle));  // as the player does at the end, while the end is still buffered
     QTest::qWait(800);
     QCOMPARE_GE(LoudSeconds(server_.Heard()), 0.98);
@@ -136,11 +122,11 @@ void TestPulseOutput::aTrackEndIsHeardWhole() {
 void TestPulseOutput::pauseIsSilent_andResumeLosesNothing() {
     const DWORD handle = play(second_);
     QVERIFY(handle != 0);
-    QVERIFY(WaitWithEvents([&] { return PositionSeconds(handle) > 0.5; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return PositionSeconds(handle) > 0.5; }, 5000));
     QVERIFY(ChannelPause(handle));
     QTest::qWait(1000);
     QVERIFY(ChannelPlay(handle, false));
-    QVERIFY(WaitWithEvents([&] { return ChannelIsActive(handle) == ActiveStopped; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return ChannelIsActive(handle) == ActiveStopped; }, 5000));
     QTest::qWait(800);
     QVERIFY(StreamFree(handle));
     const auto& heard = server_.Heard();
@@ -154,7 +140,7 @@ void TestPulseOutput::pauseIsSilent_andResumeLosesNothing() {
 void TestPulseOutput::seekDropsWhatWasBuffered() {
     const DWORD handle = play(toneThenSilence_);
     QVERIFY(handle != 0);
-    QVERIFY(WaitWithEvents([&] { return PositionSeconds(handle) > 1.5; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return PositionSeconds(handle) > 1.5; }, 5000));
     // What has been mixed: the device holds the last of it, about 140 ms here, unheard.
     const double mixed = PositionSeconds(handle);
     QVERIFY(ChannelSetPosition(handle, ChannelSeconds2Bytes(handle, 4.0), PosByte));  // into the silence

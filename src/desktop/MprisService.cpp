@@ -122,14 +122,20 @@ void MprisService::Next() { host_.KeyClick(QStringLiteral("D")); }
 void MprisService::Previous() { host_.KeyClick(QStringLiteral("A")); }
 void MprisService::PlayPause() { host_.KeyClick(QStringLiteral("Space")); }
 
+// The play step pauses a stalled channel as it pauses a playing one.
 void MprisService::Pause() {
-    if (host_.ChannelState() == Playing)
+    if (running())
         PlayPause();
 }
 
 void MprisService::Play() {
-    if (host_.ChannelState() != Playing)
+    if (!running())
         PlayPause();
+}
+
+bool MprisService::running() const {
+    const int state = host_.ChannelState();
+    return state == Playing || state == Stalled;
 }
 
 void MprisService::Stop() {
@@ -172,12 +178,9 @@ QString MprisService::OpenUri(const QString& uri) {
 void MprisService::announceSeek() { emit Seeked(Position()); }
 
 QString MprisService::PlaybackStatus() const {
-    switch (host_.ChannelState()) {
-    case Playing:
-    case Stalled: return QStringLiteral("Playing");
-    case Paused: return QStringLiteral("Paused");
-    default: return QStringLiteral("Stopped");
-    }
+    if (running())
+        return QStringLiteral("Playing");
+    return host_.ChannelState() == Paused ? QStringLiteral("Paused") : QStringLiteral("Stopped");
 }
 
 double MprisService::Volume() const { return host_.VolumeLevel() / 10000.0; }

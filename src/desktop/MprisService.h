@@ -89,6 +89,8 @@ private:
     QVariantMap playerProperties() const;
     void refreshMetadata();
     void announceSeek();
+    // Playing or stalled: what the play step pauses.
+    bool running() const;
 
     Host host_;
     QString name_;

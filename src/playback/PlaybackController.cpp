@@ -76,8 +76,11 @@ void PlaybackController::moveCurrentRowMark(int32_t row) {
     c_.list.ItemEnsureVisible(row);
 }
 
+// A stalled channel is playing while its decoder catches up, and shows the pause caption: a press
+// pauses it, as it would a sounding one, rather than asking it once more to play.
 void PlaybackController::BotPlayStop_Click() {
-    if (ChannelState() == Playing) {
+    const int state = ChannelState();
+    if (state == Playing || state == Stalled) {
         ChannelPause(state_.StreamHandle);
         host_.StopAnalyser();
         setPlayCaption(PlayCaption);

@@ -1,7 +1,7 @@
 // The engine's own output to a real PulseAudio server (a private daemon with a null sink whose
 // monitor is recorded). Its buffer is long so the server can sleep; what the monitor hears proves
-// that a track's end is not cut, that a pause keeps what was buffered and is silent at once, and
-// that a seek drops what was buffered from before it.
+// that a track's end is not cut, that a pause keeps what was buffered and is silent at once, that a
+// seek drops what was buffered from before it, and that the position is what has been heard.
 
 #include "EngineTestSupport.h"
 #include "Fixtures.h"
@@ -137,20 +137,22 @@ void TestPulseOutput::pauseIsSilent_andResumeLosesNothing() {
     QCOMPARE_GE(LongestQuietInside(heard), 0.9);  // the pause was heard at once, not a buffer later
 }
 
+// A seek drops what the server held from before it; the position it starts from is what was heard.
 void TestPulseOutput::seekDropsWhatWasBuffered() {
     const DWORD handle = play(toneThenSilence_);
     QVERIFY(handle != 0);
     QVERIFY(QTest::qWaitFor([&] { return PositionSeconds(handle) > 1.5; }, 5000));
-    // What has been mixed: the device holds the last of it, about 140 ms here, unheard.
-    const double mixed = PositionSeconds(handle);
+    const double position = PositionSeconds(handle);
     QVERIFY(ChannelSetPosition(handle, ChannelSeconds2Bytes(handle, 4.0), PosByte));  // into the silence
     QTest::qWait(800);
     QVERIFY(StreamFree(handle));
     const double heard = LoudSeconds(server_.Heard());
     QCOMPARE_GE(heard, 1.0);
-    // Dropped: most of the buffer (the sink itself keeps what it has rendered already). Without
-    // the drop all that was mixed is heard.
-    QCOMPARE_LE(heard, mixed - 0.04);
+    // Dropped: the buffer, but for what the sink itself had rendered already. Without the drop
+    // the buffer ahead of the position, about 140 ms here, is heard too.
+    QCOMPARE_LE(heard, position + 0.1);
+    // The position was what had been heard, not what the server had been handed (a buffer ahead).
+    QCOMPARE_GE(heard, position - 0.05);
 }
 
 QTEST_MAIN(TestPulseOutput)

@@ -52,6 +52,13 @@ std::uint32_t Channel::State() const {
     return modBass::ActiveStopped;
 }
 
+std::int64_t Channel::HeardFrames(int lagFrames) const {
+    const std::int64_t mixed = heard_.load(std::memory_order_acquire);
+    if (ended_)
+        return mixed;
+    return std::max<std::int64_t>(seekTarget_.load(), mixed - std::llround(lagFrames * sourcePerOutput_));
+}
+
 void Channel::Play(bool restart) {
     startDecoder();  // before the callback can see the channel playing
     if (restart)

@@ -41,8 +41,9 @@ public:
     std::uint32_t State() const;
     // Length in source frames: the header's until the real end has been decoded.
     std::int64_t LengthFrames() const { return length_.load(std::memory_order_acquire); }
-    // The source frame being heard.
-    std::int64_t PositionFrames() const { return heard_.load(std::memory_order_acquire); }
+    // The source frame being heard when the output holds `lagFrames` output frames not yet
+    // sounding: never before the start or the last seek, and the end once the end was mixed.
+    std::int64_t HeardFrames(int lagFrames) const;
 
     // Starts or resumes; `restart` from the start, an ended channel ends again. Device lock.
     void Play(bool restart);

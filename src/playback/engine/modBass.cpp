@@ -251,7 +251,9 @@ QWORD ChannelGetPosition(DWORD handle, DWORD mode) {
         return Fail(ErrorHandle, Invalid);
     if (mode != PosByte)
         return Fail(ErrorNotAvailable, Invalid);
-    return Succeed(static_cast<QWORD>(channel->PositionFrames()) * BytesPerFrame(*channel));
+    Mixer& mixer = TheEngine().mixer;
+    const auto lock = mixer.Lock();
+    return Succeed(static_cast<QWORD>(channel->HeardFrames(mixer.HeardLagFrames())) * BytesPerFrame(*channel));
 }
 
 double ChannelBytes2Seconds(DWORD handle, QWORD position) {

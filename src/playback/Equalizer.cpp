@@ -124,6 +124,9 @@ void Equalizer::EkfScrol_DblClick(int band) {
 
 void Equalizer::ImFxOn_Click(int index) {
     const QString file = ProgramFolder::SettingsPath();
+    // One read and one replace of the file for all bands and the switch: fast, and a crash keeps
+    // the knobs and the switch together.
+    INI::Group settings(file);
     switch (index) {
     case 0:
         for (int band = 0; band < BandCount; ++band) {
@@ -164,6 +167,7 @@ void Equalizer::SaveSettings() {
     if (!IsOn())
         return;
     const QString file = ProgramFolder::SettingsPath();
+    INI::Group settings(file);
     for (int band = 0; band < BandCount; ++band)
         INI::WriteSetting(file, Section, BandKey(band), QString::number(knobTop_[band]));
 }

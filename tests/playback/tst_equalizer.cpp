@@ -10,14 +10,49 @@
 #include "PanelHost.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace EngineTest;
 using namespace EqualizerSteps;
 
 namespace {
+
+// Counts the times a file is replaced (renamed over) from now on.
+class ReplaceCounter {
+public:
+    explicit ReplaceCounter(const QString& path)
+        : name_(QFile::encodeName(QFileInfo(path).fileName())), changes_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // With the temporary names' moves watched too, no two events in a row are alike, so the
+        // kernel merges none of them.
+        ::inotify_add_watch(changes_, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                            IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~ReplaceCounter() { ::close(changes_); }
+    ReplaceCounter(const ReplaceCounter&) = delete;
+    ReplaceCounter& operator=(const ReplaceCounter&) = delete;
+
+    int Replaces() const {
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t size; (size = ::read(changes_, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                count += int((event->mask & IN_MOVED_TO) && event->len > 0 && name_ == event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return count;
+    }
+
+private:
+    const QByteArray name_;
+    const int changes_;
+};
 
 // Sends a mouse event at `y` pixels below the top of `widget`.
 void sendMouse(QWidget* widget, QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -213,7 +248,9 @@ void TestEqualizer::switchingOffAndOnRestoresEveryKnob() {
     }
     QVERIFY(eq_->IsOn());
 
+    const ReplaceCounter settingsFile(ProgramFolder::SettingsPath());
     eq_->ImFxOn_Click(0);
+    QCOMPARE(settingsFile.Replaces(), 1);  // the knobs and the switch in one write
     QVERIFY(!eq_->IsOn());
     QCOMPARE(setting(QStringLiteral("xx")), QStringLiteral("0"));
     for (int band = 0; band < Equalizer::BandCount; ++band) {
@@ -226,6 +263,7 @@ void TestEqualizer::switchingOffAndOnRestoresEveryKnob() {
     QCOMPARE(eq_->KnobTop(2), 1820);
 
     eq_->ImFxOn_Click(1);
+    QCOMPARE(settingsFile.Replaces(), 1);
     QVERIFY(eq_->IsOn());
     QCOMPARE(setting(QStringLiteral("xx")), QStringLiteral("1"));
     for (int band = 0; band < Equalizer::BandCount; ++band) {

@@ -28,8 +28,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -247,40 +250,84 @@ private:
     std::vector<qint64> nestedNs_;
 };
 
-// A 10 ms timer in the window's event loop: how late its ticks come, and how often the analyser
-// timer was running at a tick.
+using Clock = std::chrono::steady_clock;
+
+// A thread that only sleeps 10 ms at a time and notes when it woke late: while the machine itself
+// runs none of the program's threads (a virtual machine's host pausing it), this thread is late
+// together with the event loop, and the stall is the machine's, not the program's.
+class MachinePauses {
+public:
+    MachinePauses()
+        : thread_([this] {
+              for (auto due = Clock::now() + Tick; !quit_; due += Tick) {
+                  std::this_thread::sleep_until(due);
+                  const auto woke = Clock::now();
+                  if (woke - due > Tick) {
+                      lateFrom_ = due.time_since_epoch().count();
+                      lateTo_ = woke.time_since_epoch().count();
+                      due = woke;
+                  }
+              }
+          }) {}
+    ~MachinePauses() {
+        quit_ = true;
+        thread_.join();
+    }
+    // True when this thread was kept late during part of [from, to].
+    bool During(Clock::time_point from, Clock::time_point to) const {
+        return lateFrom_ <= to.time_since_epoch().count() && lateTo_ >= from.time_since_epoch().count();
+    }
+
+private:
+    static constexpr auto Tick = std::chrono::milliseconds(TickMs);
+    std::atomic<bool> quit_{false};
+    std::atomic<Clock::rep> lateFrom_{0}, lateTo_{0};  // the last late wake
+    std::thread thread_;
+};
+
+// A 10 ms timer in the window's event loop: how late its ticks come, whether the machine paused
+// meanwhile, and how often the analyser timer was running at a tick.
 class StallWatch {
 public:
     explicit StallWatch(const QTimer& analyserTimer) : analyserTimer_(analyserTimer) {
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         sinceStart_.start();
-        sinceTick_.start();
+        lastTick_ = Clock::now();
         timer_.start(TickMs);
     }
     void Stop() { timer_.stop(); }
 
     double longestMs = 0;
     double longestAtSeconds = 0;  // when the longest stall ended
-    int overGoal = 0;  // ticks later than StallGoalMs
+    int overGoal = 0;             // ticks later than StallGoalMs
+    int overGoalInPauses = 0;     // of those, ticks late while the machine paused
+    double longestOutsidePausesMs = 0;
     double AnalyserShare() const { return ticks_ ? double(analyserTicks_) / ticks_ : 0; }
 
 private:
     void tick() {
-        const double lateMs = sinceTick_.nsecsElapsed() / 1e6 - TickMs;
-        sinceTick_.restart();
+        const auto now = Clock::now();
+        const double lateMs = std::chrono::duration<double, std::milli>(now - lastTick_).count() - TickMs;
+        const bool machinePaused = lateMs > TickMs && pauses_.During(lastTick_, now);
+        lastTick_ = now;
         if (lateMs > longestMs) {
             longestMs = lateMs;
             longestAtSeconds = sinceStart_.elapsed() / 1000.0;
         }
+        if (!machinePaused)
+            longestOutsidePausesMs = std::max(longestOutsidePausesMs, lateMs);
         overGoal += lateMs > StallGoalMs;
+        overGoalInPauses += lateMs > StallGoalMs && machinePaused;
         ++ticks_;
         analyserTicks_ += analyserTimer_.isActive();
     }
 
     const QTimer& analyserTimer_;
+    MachinePauses pauses_;
     QTimer timer_;
-    QElapsedTimer sinceStart_, sinceTick_;
+    QElapsedTimer sinceStart_;
+    Clock::time_point lastTick_;
     long ticks_ = 0, analyserTicks_ = 0;
 };
 
@@ -321,6 +368,9 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
         std::printf("  (%d tab clicks did not switch the playlist)\n", user.clicksMissingTheTab);
     std::printf("longest event-loop stall: %.1f ms at %.1f s (goal: none over %d ms; %d ticks over it)\n",
                 watch.longestMs, watch.longestAtSeconds, StallGoalMs, watch.overGoal);
+    std::printf("  of those ticks, %d came while the machine ran none of the program's threads (a sleeping\n"
+                "  thread beside the loop woke late too); longest stall outside such pauses: %.1f ms\n",
+                watch.overGoalInPauses, watch.longestOutsidePausesMs);
     std::printf("slowest event handler: %.1f ms, %s\n", app.slowestMs, qPrintable(app.slowest));
     std::printf("analyser timer running: %.0f%% of the ticks\n", 100 * watch.AnalyserShare());
     std::printf("RSS at %d s: %.1f MiB, at the end: %.1f MiB, difference %+.2f MiB (goal: within %.0f MiB)\n",

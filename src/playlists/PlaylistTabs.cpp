@@ -14,6 +14,7 @@
 #include "ucHyperListNG.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QFile>
 #include <QCursor>
 #include <QFileInfo>
@@ -111,7 +112,11 @@ void PlaylistTabs::Activate() {
 }
 
 void PlaylistTabs::SwitchPlaylist(const QString& name) {
+    // The events let through may close the window, and the tab strip goes with it.
+    const QPointer<PlaylistTabs> alive(this);
     QCoreApplication::processEvents();
+    if (!alive)
+        return;
     if (host_.WindowVisible && !host_.WindowVisible())
         return;
     if (name == state_.CurrentListName)

@@ -114,6 +114,7 @@ private slots:
     void closingTheTabThatSuppliedTheTrackRestartsPlayback_data();
     void closingTheTabThatSuppliedTheTrackRestartsPlayback();
     void shutDownWritesTheTabSet();
+    void closeDuringTheFirstSwitchKeepsThePlaylists();
     void closingTheHelpWindowKeepsTheSelectedTab();
     void captionsNeverLeaveThePlaylistFolder();
     void switchingBetweenLargePlaylists();
@@ -348,6 +349,25 @@ void TestPlaylistTabs::shutDownWritesTheTabSet() {
     QCOMPARE(setting("Name3"), QStringLiteral("<absent>"));
     QCOMPARE(rowsInFile(playlistPath("B")), 3);
     QVERIFY(!QFile::exists(playlistPath("A")));
+}
+
+// A close that arrives while the start selects the saved tab (a signal, a logout) frees the tab
+// strip inside the switch's event round: the switch must stop there, and the playlists stay.
+void TestPlaylistTabs::closeDuringTheFirstSwitchKeepsThePlaylists() {
+    TempProgramFolder folder;
+    writeTabSection({"Count=2", "Name1=A", "Name2=B", "SectTab=2"});
+    writePlaylist(playlistPath("A"), "A", 2);
+    writePlaylist(playlistPath("B"), "B", 3);
+    auto window = CreateShownMainWindow();
+    QVERIFY(window);
+    QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
+
+    window->SelActivTab();
+    QVERIFY2(!window->Tabs(), "the close did not come inside the switch");
+    QCOMPARE(setting("Count"), QStringLiteral("2"));
+    QCOMPARE(setting("SectTab"), QStringLiteral("2"));
+    QCOMPARE(rowsInFile(playlistPath("A")), 2);
+    QCOMPARE(rowsInFile(playlistPath("B")), 3);
 }
 
 void TestPlaylistTabs::closingTheHelpWindowKeepsTheSelectedTab() {

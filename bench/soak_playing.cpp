@@ -30,10 +30,18 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <random>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live allocations, and its statistics printed to the error
+// output, among them the size of its store of allocation stacks (GCC ships no header for these).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __asan_print_accumulated_stats();
+#endif
 
 namespace {
 
@@ -111,6 +119,24 @@ double ResidentMiB() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+// Under AddressSanitizer the resident figure also holds the sanitizer's own bookkeeping (the
+// quarantine, its free lists, the allocation stacks); the bytes the program holds allocated are
+// its own growth alone. Negative when the build has no such count.
+double AllocatedMiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return double(__sanitizer_get_current_allocated_bytes()) / (1024 * 1024);
+#else
+    return -1;
+#endif
+}
+
+void PrintSanitizerStatistics() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::fflush(stdout);
+    __asan_print_accumulated_stats();
+#endif
 }
 
 // A point of the tab strip's surface over `tab`, where the strip's own hit test finds it.
@@ -340,11 +366,18 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
     wall.start();
     // Memory after the first minute; after half the run when it is shorter.
     const int baselineMs = std::min(MinuteMs, seconds * 1000 / 2);
-    double baselineMiB = 0;
-    QTimer::singleShot(baselineMs, [&] { baselineMiB = ResidentMiB(); });
+    double baselineMiB = 0, baselineAllocatedMiB = 0;
+    QTimer::singleShot(baselineMs, [&] {
+        baselineMiB = ResidentMiB();
+        baselineAllocatedMiB = AllocatedMiB();
+        PrintSanitizerStatistics();
+    });
     QTimer minutes;
     QObject::connect(&minutes, &QTimer::timeout, [&] {
-        std::printf("%3lld s: RSS %.1f MiB, longest stall so far %.1f ms\n", wall.elapsed() / 1000, ResidentMiB(), watch.longestMs);
+        const double allocated = AllocatedMiB();
+        const QString allocatedText = allocated >= 0 ? QStringLiteral(", allocated %1 MiB").arg(allocated, 0, 'f', 1) : QString();
+        std::printf("%3lld s: RSS %.1f MiB%s, longest stall so far %.1f ms\n", wall.elapsed() / 1000, ResidentMiB(),
+                    qPrintable(allocatedText), watch.longestMs);
         std::fflush(stdout);
     });
     minutes.start(MinuteMs);
@@ -360,6 +393,8 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
     act.stop();
     watch.Stop();
     const double endMiB = ResidentMiB();
+    const double endAllocatedMiB = AllocatedMiB();
+    PrintSanitizerStatistics();
 
     std::printf("\n%d s, seed %u\noperations:\n", seconds, seed);
     for (int kind = 0; kind < OperationCount; ++kind)
@@ -375,6 +410,10 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
     std::printf("analyser timer running: %.0f%% of the ticks\n", 100 * watch.AnalyserShare());
     std::printf("RSS at %d s: %.1f MiB, at the end: %.1f MiB, difference %+.2f MiB (goal: within %.0f MiB)\n",
                 baselineMs / 1000, baselineMiB, endMiB, endMiB - baselineMiB, RssGoalMiB);
+    if (endAllocatedMiB >= 0)
+        std::printf("allocated by the program (the sanitizer's count) at %d s: %.1f MiB, at the end: %.1f MiB, "
+                    "difference %+.2f MiB\n",
+                    baselineMs / 1000, baselineAllocatedMiB, endAllocatedMiB, endAllocatedMiB - baselineAllocatedMiB);
 }
 
 int Fail(const char* why) {

@@ -1,7 +1,7 @@
-// The engine's decoder modules as it finds them in a plug-in folder: a real FFmpeg module, a
-// tracker module that is not a library at all and a tag reader that is another program's library.
-// Files of the damaged modules' kinds are refused with ErrorNotAvailable, tags read as empty, and
-// the working module still plays.
+// The engine's decoder modules as it finds them in a plug-in folder: the real MPEG audio and FFmpeg
+// modules, a tracker module that is not a library at all and a tag reader that is another
+// program's library. Files of the damaged modules' kinds are refused with ErrorNotAvailable, tags
+// read as empty, and the working modules still play, each the files that are its own.
 
 #include "EngineTestSupport.h"
 #include "FixtureFile.h"
@@ -19,11 +19,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void damagedModulesOpenNothing();
-    void workingModulePlaysBesideThem();
+    void workingModulesPlayBesideThem_data();
+    void workingModulesPlayBesideThem();
 
 private:
     QTemporaryDir folder_;
-    QString tone_;
     QString song_;
 };
 
@@ -32,14 +32,14 @@ void TestDecoderModules::initTestCase() {
         QSKIP("ffmpeg is needed to write the tone");
     const QString plugIns = folder_.filePath("PlugIns");
     QVERIFY(QDir().mkpath(plugIns));
-    QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libZarnoFfmpeg.so", plugIns + "/libZarnoFfmpeg.so"));
+    for (const char* module : {"libZarnoMpg123.so", "libZarnoFfmpeg.so"})
+        QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/" + QString::fromLatin1(module), plugIns + '/' + module));
     QVERIFY(Fixtures::WriteFixtureFile(plugIns + "/libZarnoOpenmpt.so", QByteArray("\x7f" "ELF", 4) + QByteArray(4096, '\xAB')));
     QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libKestrum.so", plugIns + "/libZarnoTaglib.so"));
     qputenv("ZARNO_PLUGINS_DIR", plugIns.toUtf8());
 
-    tone_ = folder_.filePath("tone.mp3");
-    Fixtures::ToneSpec spec;
-    QVERIFY(Fixtures::EncodeTone(tone_, spec));
+    for (const char* name : {"tone.mp3", "tone.mp2", "tone.ogg"})
+        QVERIFY(Fixtures::EncodeTone(folder_.filePath(name), Fixtures::ToneSpec{}));
     song_ = folder_.filePath("song.xm");
     QVERIFY(Fixtures::WriteTrackerModule(song_, Fixtures::TrackerFormat::Xm, {}));
     QVERIFY(Init(-1, 44100, 0, nullptr, nullptr));
@@ -55,12 +55,22 @@ void TestDecoderModules::damagedModulesOpenNothing() {
     QCOMPARE(OpenLikeThePlayer(song_).handle, DWORD{0});
 }
 
-void TestDecoderModules::workingModulePlaysBesideThem() {
-    const DWORD handle = OpenWith(General, tone_, false);
+void TestDecoderModules::workingModulesPlayBesideThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<DWORD>("type");
+    QTest::newRow("MP3, by libmpg123") << "tone.mp3" << DWORD(CtypeMp3);
+    QTest::newRow("MP2, by libmpg123") << "tone.mp2" << DWORD(CtypeMp2);
+    QTest::newRow("Ogg Vorbis, by FFmpeg") << "tone.ogg" << DWORD(CtypeOgg);
+}
+
+void TestDecoderModules::workingModulesPlayBesideThem() {
+    QFETCH(QString, name);
+    QFETCH(DWORD, type);
+    const DWORD handle = OpenWith(General, folder_.filePath(name), false);
     QVERIFY(handle != 0);
     ChannelInfo info;
     QVERIFY(ChannelGetInfo(handle, &info));
-    QCOMPARE(info.ctype, DWORD(CtypeMp3));
+    QCOMPARE(info.ctype, type);
     QCOMPARE(QString::fromUtf8(TagsRead(handle, "[%TITL|%ARTI]")), QStringLiteral("[|]"));
     QCOMPARE(ErrorGetCode(), int(ErrorOk));
     QVERIFY(ChannelPlay(handle, true));

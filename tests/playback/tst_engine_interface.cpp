@@ -69,6 +69,8 @@ private slots:
     void versionAndStartStop();
     void eachOpenerTakesOnlyItsFormats_data();
     void eachOpenerTakesOnlyItsFormats();
+    void otherRatesKeepTheirPitchAndLength_data();
+    void otherRatesKeepTheirPitchAndLength();
     void fullScaleSineAtABinCentreGivesHalf();
     void streamEndsAtItsRealEnd_data();
     void streamEndsAtItsRealEnd();
@@ -221,6 +223,39 @@ void TestEngineInterface::eachOpenerTakesOnlyItsFormats() {
     QCOMPARE(ChannelIsActive(handle), ActiveStopped);
 }
 
+void TestEngineInterface::otherRatesKeepTheirPitchAndLength_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("MP3 at 22050 Hz") << "low.mp3" << 22050;
+    QTest::newRow("MP2 at 48000 Hz") << "high.mp2" << 48000;
+    QTest::newRow("Ogg Vorbis at 32000 Hz") << "low.ogg" << 32000;
+}
+
+// A file at another rate than the output's is converted: its tone sounds at its own pitch, and it
+// lasts as long as it does at its own rate.
+void TestEngineInterface::otherRatesKeepTheirPitchAndLength() {
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    if (!Fixtures::HaveFfmpeg())
+        QSKIP("ffmpeg is needed to make the tone");
+    const QString path = dir_->filePath(name);
+    Fixtures::ToneSpec spec = Sine(ToneHz, ToneSeconds, 0.5);
+    spec.rate = rate;
+    QVERIFY(Fixtures::EncodeTone(path, spec));
+    const DWORD handle = OpenLikeThePlayer(path).handle;
+    QVERIFY(handle);
+    ChannelInfo info;
+    QVERIFY(ChannelGetInfo(handle, &info));
+    QCOMPARE(info.freq, DWORD(rate));
+    QVERIFY(ChannelPlay(handle, false));
+    QVERIFY(WaitFor([&] { return PositionSeconds(handle) > 0.5; }, 2000));
+    const int bin = LoudestBin(handle);
+    QVERIFY2(std::abs(bin - BinOf(ToneHz)) <= 1, qPrintable(QString::number(bin)));
+    QVERIFY(WaitFor([&] { return ChannelIsActive(handle) == ActiveStopped; }, 3000));
+    QCOMPARE_LT(std::fabs(LengthSeconds(handle) - ToneSeconds), 0.06);
+    StreamFree(handle);
+}
+
 void TestEngineInterface::fullScaleSineAtABinCentreGivesHalf() {
     const double hz = 100.0 * OutputRate / 4096;
     const QString path = dir_->filePath("bin100.wav");
@@ -246,8 +281,10 @@ void TestEngineInterface::streamEndsAtItsRealEnd_data() {
     QTest::addColumn<double>("startAt");  // seconds
     QTest::addColumn<double>("realEnd");  // seconds the file holds
     QTest::newRow("WAV cut off in the middle of its data") << "cut.wav" << 0.5 << 1.0;
-    QTest::newRow("lame_cbr.mp3") << "lame_cbr.mp3" << 0.0 << 0.445;
-    QTest::newRow("mpeg2.mp3, whose header announces 90 minutes") << "mpeg2.mp3" << 4.0 << 5.096;
+    // Both MP3 files are cut short. Their LAME headers announce the encoder's delay of 576 frames,
+    // which with the decoder's 529 is not heard: 1105 frames fewer than the whole frames decoded.
+    QTest::newRow("lame_cbr.mp3") << "lame_cbr.mp3" << 0.0 << (17 * 1152 - 1105) / 44100.0;
+    QTest::newRow("mpeg2.mp3, whose header announces 90 minutes") << "mpeg2.mp3" << 4.0 << (196 * 576 - 1105) / 22050.0;
 }
 
 void TestEngineInterface::streamEndsAtItsRealEnd() {

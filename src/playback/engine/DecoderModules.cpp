@@ -1,5 +1,6 @@
 #include "DecoderModules.h"
 
+#include "FileSignature.h"
 #include "ProgramFolder.h"
 #include "modBass.h"
 
@@ -28,10 +29,21 @@ Function LoadEntry(const char* fileName, const char* entryName) {
     return entry;
 }
 
+// Each is loaded at its first file: a player of MP3s alone never loads FFmpeg.
+DecoderModule::OpenStreamFunction StreamOpener(bool mpegAudio) {
+    if (mpegAudio) {
+        static const auto open = LoadEntry<DecoderModule::OpenStreamFunction>(Mpg123File, "ZarnoOpenStream");
+        return open;
+    }
+    static const auto open = LoadEntry<DecoderModule::OpenStreamFunction>(FfmpegFile, "ZarnoOpenStream");
+    return open;
+}
+
 }  // namespace
 
 std::unique_ptr<Decoder> OpenStream(const std::string& path, OpenerFamily family, int outputRate, int& error) {
-    static const auto open = LoadEntry<DecoderModule::OpenStreamFunction>(FfmpegFile, "ZarnoOpenStream");
+    const bool mpegAudio = family == OpenerFamily::General && ReadFileSignature(path).demuxer == "mp3";
+    const auto open = StreamOpener(mpegAudio);
     if (open == nullptr) {
         error = modBass::ErrorNotAvailable;
         return nullptr;

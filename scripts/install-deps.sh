@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libgl-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libmpg123-dev libsoxr-dev libopenmpt-dev libtag1-dev libsdl2-dev libpulse-dev libfftw3-dev
+  libmpg123-dev libsoxr-dev libopenmpt-dev libtag1-dev libsdl2-dev libpulse-dev
   libbenchmark-dev libx11-dev libxext-dev
   ffmpeg xvfb xdotool x11-utils wmctrl openbox tint2 lirc python3 python3-mutagen dbus-daemon
   playerctl desktop-file-utils pulseaudio pulseaudio-utils

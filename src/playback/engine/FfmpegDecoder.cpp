@@ -136,23 +136,11 @@ bool FfmpegDecoder::takeFromHeaders(const FileSignature& signature) {
 
 int FfmpegDecoder::Read(float* stereo, int frames) {
     deadline_ = Clock::now() + StepTimeLimit;
-    int produced = 0;
-    while (produced < frames) {
-        const std::size_t available = (pending_.size() - pendingRead_) / 2;
-        if (available > 0) {
-            const std::size_t count = std::min<std::size_t>(available, static_cast<std::size_t>(frames - produced));
-            std::memcpy(stereo + produced * 2, pending_.data() + pendingRead_, count * 2 * sizeof(float));
-            pendingRead_ += count * 2;
-            produced += static_cast<int>(count);
-            continue;
-        }
-        pending_.clear();
-        pendingRead_ = 0;
-        if (!decodeNextFrame())
-            break;
-    }
+    std::size_t produced = pending_.TakeInto(stereo, std::size_t(frames));
+    while (produced < std::size_t(frames) && decodeNextFrame())
+        produced += pending_.TakeInto(stereo + produced * 2, std::size_t(frames) - produced);
     deadline_ = Clock::time_point::max();
-    return produced;
+    return int(produced);
 }
 
 bool FfmpegDecoder::decodeNextFrame() {
@@ -163,7 +151,7 @@ bool FfmpegDecoder::decodeNextFrame() {
             av_frame_unref(frame_);
             if (!converted)
                 return false;
-            if (!pending_.empty())
+            if (!pending_.Empty())
                 return true;
             continue;
         }
@@ -172,7 +160,7 @@ bool FfmpegDecoder::decodeNextFrame() {
                 return false;
             decoderDrained_ = true;
             flushResampler();
-            return !pending_.empty();
+            return !pending_.Empty();
         }
         if (received != AVERROR(EAGAIN))
             return false;
@@ -220,8 +208,7 @@ bool FfmpegDecoder::convertFrame(const AVFrame* frame) {
 void FfmpegDecoder::appendConverted(int from, int to) {
     for (int i = from; i < to; ++i) {
         const float* sample = converted_.data() + static_cast<std::size_t>(i) * resamplerOutChannels_;
-        pending_.push_back(sample[0]);
-        pending_.push_back(resamplerOutChannels_ == 1 ? sample[0] : sample[1]);  // mono plays on both sides
+        pending_.Add(sample[0], resamplerOutChannels_ == 1 ? sample[0] : sample[1]);  // mono plays on both sides
     }
 }
 
@@ -276,8 +263,7 @@ bool FfmpegDecoder::Seek(std::int64_t sourceFrame) {
     deadline_ = Clock::time_point::max();
     avcodec_flush_buffers(codec_);
     swr_free(&resampler_);
-    pending_.clear();
-    pendingRead_ = 0;
+    pending_.Clear();
     inputEnded_ = false;
     decoderDrained_ = false;
     skipUntilFrame_ = sourceFrame;

@@ -4,6 +4,7 @@
 #include "Decoder.h"
 #include "FileSignature.h"
 #include "FfmpegFormats.h"
+#include "PendingFrames.h"
 
 #include <atomic>
 #include <chrono>
@@ -61,8 +62,7 @@ private:
     bool decoderDrained_ = false;
     std::int64_t skipUntilFrame_ = -1;  // after a seek: source frames before this are dropped
     std::int64_t nextSourceFrame_ = 0;  // frame of the source expected next when pts is missing
-    std::vector<float> pending_;        // converted stereo frames not handed out yet
-    std::size_t pendingRead_ = 0;       // floats of pending_ already handed out
+    PendingFrames pending_;
     std::vector<float> converted_;      // scratch for the resampler's output
     std::atomic<bool> aborted_{false};
     Clock::time_point deadline_ = Clock::time_point::max();

@@ -81,27 +81,15 @@ bool Mpg123Decoder::prepareResampler(long rate) {
 }
 
 int Mpg123Decoder::Read(float* stereo, int frames) {
-    int produced = 0;
-    while (produced < frames) {
-        const std::size_t available = (pending_.size() - pendingRead_) / 2;
-        if (available > 0) {
-            const std::size_t count = std::min<std::size_t>(available, std::size_t(frames - produced));
-            std::copy_n(pending_.data() + pendingRead_, count * 2, stereo + std::size_t(produced) * 2);
-            pendingRead_ += count * 2;
-            produced += int(count);
-            continue;
-        }
-        pending_.clear();
-        pendingRead_ = 0;
-        if (aborted_ || !decodeNextBlock())
-            break;
-    }
-    return produced;
+    std::size_t produced = pending_.TakeInto(stereo, std::size_t(frames));
+    while (produced < std::size_t(frames) && !aborted_ && decodeNextBlock())
+        produced += pending_.TakeInto(stereo + produced * 2, std::size_t(frames) - produced);
+    return int(produced);
 }
 
 bool Mpg123Decoder::decodeNextBlock() {
     float block[BlockFrames * 2];
-    while (!ended_ && pending_.empty()) {
+    while (!ended_ && pending_.Empty()) {
         std::size_t bytes = 0;
         const int result = mpg123_read(handle_, block, sizeof block, &bytes);
         append(block, bytes / (2 * sizeof(float)));
@@ -113,7 +101,7 @@ bool Mpg123Decoder::decodeNextBlock() {
                 appendResampled(nullptr, 0);  // what the filter still holds
         }
     }
-    return !pending_.empty();
+    return !pending_.Empty();
 }
 
 // A stream whose rate changes on the way (joined files) is resampled from the new rate on.
@@ -131,7 +119,7 @@ void Mpg123Decoder::append(const float* stereo, std::size_t frames) {
     if (resampler_)
         appendResampled(stereo, frames);
     else
-        pending_.insert(pending_.end(), stereo, stereo + frames * 2);
+        pending_.Append(stereo, frames);
 }
 
 // A null `stereo` drains the filter at the end of the stream.
@@ -139,11 +127,9 @@ void Mpg123Decoder::appendResampled(const float* stereo, std::size_t frames) {
     const double ratio = double(outputRate_) / double(decodedRate_);
     for (;;) {
         const std::size_t room = std::size_t(std::ceil(double(frames) * ratio)) + 256;
-        const std::size_t first = pending_.size();
-        pending_.resize(first + room * 2);
         std::size_t consumed = 0, made = 0;
-        soxr_process(resampler_, stereo, frames, &consumed, pending_.data() + first, room, &made);
-        pending_.resize(first + made * 2);
+        soxr_process(resampler_, stereo, frames, &consumed, pending_.Extend(room), room, &made);
+        pending_.Keep(made);
         if (stereo == nullptr ? made < room : consumed >= frames)
             return;
         if (consumed == 0 && made == 0)
@@ -159,8 +145,7 @@ bool Mpg123Decoder::Seek(std::int64_t sourceFrame) {
     const bool sought = mpg123_seek(handle_, off_t(sourceFrame), SEEK_SET) >= 0;
     if (resampler_)
         soxr_clear(resampler_);
-    pending_.clear();
-    pendingRead_ = 0;
+    pending_.Clear();
     ended_ = false;
     return sought;
 }

@@ -4,11 +4,11 @@
 // the commonest files a player meets.
 
 #include "Decoder.h"
+#include "PendingFrames.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
-#include <vector>
 
 struct mpg123_handle_struct;
 struct soxr;
@@ -42,7 +42,6 @@ private:
     long decodedRate_ = 0;       // the rate mpg123 decodes at now
     soxr* resampler_ = nullptr;  // null while that is the output rate
     bool ended_ = false;
-    std::vector<float> pending_;   // stereo frames at the output rate not handed out yet
-    std::size_t pendingRead_ = 0;  // floats of pending_ already handed out
+    PendingFrames pending_;
     std::atomic<bool> aborted_{false};
 };

@@ -88,7 +88,7 @@ void TestInstalledCopy::iconsComeAtTheStandardSizes() {
 
 void TestInstalledCopy::installedCopyRunsFromAReadOnlyFolder() {
     const QString folder = programFolder();
-    for (const char* plugIn : {"libKestrum.so", "libZarnoMpg123.so", "libZarnoFfmpeg.so", "libZarnoOpenmpt.so", "libZarnoTaglib.so"})
+    for (const char* plugIn : {"libKestrum.so", "libZarnoMpg123.so", "libZarnoFfmpeg.so", "libZarnoOpenmpt.so", "libZarnoTaglib.so", "libZarnoSdlOutput.so"})
         QVERIFY2(QFile::exists(folder + QStringLiteral("/PlugIns/") + QLatin1String(plugIn)), plugIn);
     QVERIFY(QFile::exists(folder + QStringLiteral("/Readme.txt")));
     const ImmutableFolders readOnly({folder, folder + QStringLiteral("/PlugIns")});

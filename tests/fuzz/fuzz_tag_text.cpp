@@ -2,7 +2,7 @@
 // the type its first byte picks, read by the tag reader module's code, its fields put through a
 // field format. Every field is valid UTF-8, and the expansion is made of the format's text and the
 // fields alone.
-#include "DecoderModule.h"
+#include "EngineModule.h"
 #include "FixtureFile.h"
 #include "Utf8Text.h"
 

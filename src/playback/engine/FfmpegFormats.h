@@ -2,7 +2,7 @@
 // Which FFmpeg-read files each stream opener accepts, and the stream type it reports for them. The
 // openers are tried in a fixed order by the program, so each must turn down the others' formats.
 
-#include "DecoderModule.h"
+#include "EngineModule.h"
 
 #include <cstdint>
 #include <optional>

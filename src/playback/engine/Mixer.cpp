@@ -1,6 +1,7 @@
 #include "Mixer.h"
 
 #include "Channel.h"
+#include "EngineModules.h"
 
 #include <QtGlobal>
 
@@ -33,7 +34,7 @@ bool Mixer::openDevice() {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         device_ = OpenPulseOutput(rate_, render);
     if (!device_)
-        device_ = OpenSdlOutput(rate_, render);
+        device_ = EngineModules::OpenSdlOutput(rate_, render);
     if (!device_)
         return false;
     const Guard lock(device_.get());

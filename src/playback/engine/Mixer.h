@@ -36,7 +36,7 @@ public:
     ~Mixer();
 
     // Opens and starts the default device at `rate` Hz, after a close still under way has ended;
-    // false when no output opens (SDL's reason in SDL_GetError).
+    // false when no output opens.
     bool Open(int rate);
     // Stops mixing and closes the device on the closer thread, without waiting for it.
     void Close();

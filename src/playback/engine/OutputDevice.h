@@ -35,7 +35,3 @@ public:
 // writes nothing while the render has nothing ready, so a seek's first frames are not queued behind
 // a buffer of silence. Null when no sound server answers.
 std::unique_ptr<OutputDevice> OpenPulseOutput(int rate, OutputDevice::Render render);
-// The output through SDL's audio driver (SDL_AUDIODRIVER picks it), with a short buffer: Hold and
-// Drop do nothing, and a period the render has nothing ready for is silent. Null with SDL's reason
-// in SDL_GetError.
-std::unique_ptr<OutputDevice> OpenSdlOutput(int rate, OutputDevice::Render render);

@@ -1,5 +1,7 @@
-// The output through SDL's audio driver.
+// The output through SDL's audio driver, as a module of the engine: SDL and the libraries it
+// brings (ALSA, Wayland, X extensions) load only when this output is chosen.
 
+#include "EngineModule.h"
 #include "OutputDevice.h"
 
 #include <SDL.h>
@@ -70,7 +72,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OutputDevice> OpenSdlOutput(int rate, OutputDevice::Render render) {
-    auto output = std::make_unique<SdlOutput>(std::move(render));
-    return output->Open(rate) ? std::move(output) : nullptr;
+ZARNO_MODULE_EXPORT int ZarnoModuleRevision() { return EngineModule::Revision; }
+
+ZARNO_MODULE_EXPORT OutputDevice* ZarnoOpenOutput(int rate, OutputDevice::Render* render) {
+    auto output = std::make_unique<SdlOutput>(std::move(*render));
+    return output->Open(rate) ? output.release() : nullptr;
 }

@@ -1,11 +1,11 @@
 // The tag reader as a module of the engine: the ten shown fields of a file through TagLib.
 
-#include "DecoderModule.h"
+#include "EngineModule.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
 
-ZARNO_MODULE_EXPORT int ZarnoModuleRevision() { return DecoderModule::Revision; }
+ZARNO_MODULE_EXPORT int ZarnoModuleRevision() { return EngineModule::Revision; }
 
 ZARNO_MODULE_EXPORT void ZarnoReadTags(const char* path, TagFields* fields) {
     const TagLib::FileRef file(path, false);

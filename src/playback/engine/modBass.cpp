@@ -1,6 +1,6 @@
 #include "modBass.h"
 
-#include "DecoderModules.h"
+#include "EngineModules.h"
 #include "Engine.h"
 
 #include <QCoreApplication>
@@ -82,7 +82,7 @@ HSTREAM CreateStream(OpenerFamily family, bool mem, const void* file, DWORD flag
     if (path.empty())
         return 0;
     int error = ErrorOk;
-    auto decoder = DecoderModules::OpenStream(path, family, TheEngine().mixer.Rate(), error);
+    auto decoder = EngineModules::OpenStream(path, family, TheEngine().mixer.Rate(), error);
     if (!decoder)
         return Fail(error, HSTREAM{0});
     return AddChannel(std::move(decoder), std::move(path), flags, ChannelKind::Stream);
@@ -199,7 +199,7 @@ HMUSIC MusicLoad(bool mem, const void* file, QWORD, DWORD, DWORD flags, DWORD /*
     if (path.empty())
         return 0;
     int error = ErrorOk;
-    auto decoder = DecoderModules::OpenMusic(path, TheEngine().mixer.Rate(), error);
+    auto decoder = EngineModules::OpenMusic(path, TheEngine().mixer.Rate(), error);
     if (!decoder)
         return Fail(error, HMUSIC{0});
     return AddChannel(std::move(decoder), std::move(path), flags, ChannelKind::Music);
@@ -396,7 +396,7 @@ const char* TagsRead(DWORD handle, const char* format) {
         return Fail(ErrorIllegalParam, text.c_str());
     auto& tags = channel->CachedTags();
     if (!tags) {
-        tags = DecoderModules::ReadTags(channel->Path());
+        tags = EngineModules::ReadTags(channel->Path());
         tags->insert(channel->DecoderTags().begin(), channel->DecoderTags().end());  // keeps TagLib's
     }
     text = ExpandTagFormat(*tags, format);

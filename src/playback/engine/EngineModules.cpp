@@ -1,4 +1,4 @@
-#include "DecoderModules.h"
+#include "EngineModules.h"
 
 #include "FileSignature.h"
 #include "ProgramFolder.h"
@@ -6,7 +6,7 @@
 
 #include <QLibrary>
 
-namespace DecoderModules {
+namespace EngineModules {
 namespace {
 
 // The function `entryName` of the module `fileName`, or null when the module cannot be loaded, lacks
@@ -19,9 +19,9 @@ Function LoadEntry(const char* fileName, const char* entryName) {
         qWarning("%s", qPrintable(library.errorString()));
         return nullptr;
     }
-    const auto revision = reinterpret_cast<DecoderModule::RevisionFunction>(library.resolve("ZarnoModuleRevision"));
+    const auto revision = reinterpret_cast<EngineModule::RevisionFunction>(library.resolve("ZarnoModuleRevision"));
     const auto entry = reinterpret_cast<Function>(library.resolve(entryName));
-    if (revision == nullptr || entry == nullptr || revision() != DecoderModule::Revision) {
+    if (revision == nullptr || entry == nullptr || revision() != EngineModule::Revision) {
         qWarning("%s is not a decoder module of this program", qPrintable(library.fileName()));
         library.unload();
         return nullptr;
@@ -30,12 +30,12 @@ Function LoadEntry(const char* fileName, const char* entryName) {
 }
 
 // Each is loaded at its first file: a player of MP3s alone never loads FFmpeg.
-DecoderModule::OpenStreamFunction StreamOpener(bool mpegAudio) {
+EngineModule::OpenStreamFunction StreamOpener(bool mpegAudio) {
     if (mpegAudio) {
-        static const auto open = LoadEntry<DecoderModule::OpenStreamFunction>(Mpg123File, "ZarnoOpenStream");
+        static const auto open = LoadEntry<EngineModule::OpenStreamFunction>(Mpg123File, "ZarnoOpenStream");
         return open;
     }
-    static const auto open = LoadEntry<DecoderModule::OpenStreamFunction>(FfmpegFile, "ZarnoOpenStream");
+    static const auto open = LoadEntry<EngineModule::OpenStreamFunction>(FfmpegFile, "ZarnoOpenStream");
     return open;
 }
 
@@ -52,7 +52,7 @@ std::unique_ptr<Decoder> OpenStream(const std::string& path, OpenerFamily family
 }
 
 std::unique_ptr<Decoder> OpenMusic(const std::string& path, int outputRate, int& error) {
-    static const auto open = LoadEntry<DecoderModule::OpenMusicFunction>(OpenmptFile, "ZarnoOpenMusic");
+    static const auto open = LoadEntry<EngineModule::OpenMusicFunction>(OpenmptFile, "ZarnoOpenMusic");
     if (open == nullptr) {
         error = modBass::ErrorNotAvailable;
         return nullptr;
@@ -61,11 +61,16 @@ std::unique_ptr<Decoder> OpenMusic(const std::string& path, int outputRate, int&
 }
 
 TagFields ReadTags(const std::string& path) {
-    static const auto read = LoadEntry<DecoderModule::ReadTagsFunction>(TaglibFile, "ZarnoReadTags");
+    static const auto read = LoadEntry<EngineModule::ReadTagsFunction>(TaglibFile, "ZarnoReadTags");
     TagFields fields;
     if (read != nullptr)
         read(path.c_str(), &fields);
     return fields;
+}
+
+std::unique_ptr<OutputDevice> OpenSdlOutput(int rate, OutputDevice::Render render) {
+    static const auto open = LoadEntry<EngineModule::OpenOutputFunction>(SdlOutputFile, "ZarnoOpenOutput");
+    return std::unique_ptr<OutputDevice>(open != nullptr ? open(rate, &render) : nullptr);
 }
 
 QString Folder() {
@@ -73,4 +78,4 @@ QString Folder() {
     return chosen.isEmpty() ? ProgramFolder::PlugInsFolder() : chosen;
 }
 
-}  // namespace DecoderModules
+}  // namespace EngineModules

@@ -1,7 +1,8 @@
-// The engine's decoder modules as it finds them in a plug-in folder: the real MPEG audio and FFmpeg
-// modules, a tracker module that is not a library at all and a tag reader that is another
+// The engine's modules as it finds them in a plug-in folder: the real MPEG audio, FFmpeg and SDL
+// output modules, a tracker module that is not a library at all and a tag reader that is another
 // program's library. Files of the damaged modules' kinds are refused with ErrorNotAvailable, tags
-// read as empty, and the working modules still play, each the files that are its own.
+// read as empty, and the working modules still play, each the files that are its own, through
+// SDL's output loaded from the folder.
 
 #include "EngineTestSupport.h"
 #include "FixtureFile.h"
@@ -13,7 +14,7 @@
 using namespace EngineTest;
 using namespace modBass;
 
-class TestDecoderModules : public QObject {
+class TestEngineModules : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -27,12 +28,12 @@ private:
     QString song_;
 };
 
-void TestDecoderModules::initTestCase() {
+void TestEngineModules::initTestCase() {
     if (!Fixtures::HaveFfmpeg())
         QSKIP("ffmpeg is needed to write the tone");
     const QString plugIns = folder_.filePath("PlugIns");
     QVERIFY(QDir().mkpath(plugIns));
-    for (const char* module : {"libZarnoMpg123.so", "libZarnoFfmpeg.so"})
+    for (const char* module : {"libZarnoMpg123.so", "libZarnoFfmpeg.so", "libZarnoSdlOutput.so"})
         QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/" + QString::fromLatin1(module), plugIns + '/' + module));
     QVERIFY(Fixtures::WriteFixtureFile(plugIns + "/libZarnoOpenmpt.so", QByteArray("\x7f" "ELF", 4) + QByteArray(4096, '\xAB')));
     QVERIFY(QFile::copy(ZARNO_PROGRAM_DIR "/PlugIns/libKestrum.so", plugIns + "/libZarnoTaglib.so"));
@@ -45,9 +46,9 @@ void TestDecoderModules::initTestCase() {
     QVERIFY(Init(-1, 44100, 0, nullptr, nullptr));
 }
 
-void TestDecoderModules::cleanupTestCase() { Free(); }
+void TestEngineModules::cleanupTestCase() { Free(); }
 
-void TestDecoderModules::damagedModulesOpenNothing() {
+void TestEngineModules::damagedModulesOpenNothing() {
     for (int attempt = 0; attempt < 2; ++attempt) {  // the second finds the verdict of the first
         QCOMPARE(OpenWith(Music, song_), DWORD{0});
         QCOMPARE(ErrorGetCode(), int(ErrorNotAvailable));
@@ -55,7 +56,7 @@ void TestDecoderModules::damagedModulesOpenNothing() {
     QCOMPARE(OpenLikeThePlayer(song_).handle, DWORD{0});
 }
 
-void TestDecoderModules::workingModulesPlayBesideThem_data() {
+void TestEngineModules::workingModulesPlayBesideThem_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<DWORD>("type");
     QTest::newRow("MP3, by libmpg123") << "tone.mp3" << DWORD(CtypeMp3);
@@ -63,7 +64,7 @@ void TestDecoderModules::workingModulesPlayBesideThem_data() {
     QTest::newRow("Ogg Vorbis, by FFmpeg") << "tone.ogg" << DWORD(CtypeOgg);
 }
 
-void TestDecoderModules::workingModulesPlayBesideThem() {
+void TestEngineModules::workingModulesPlayBesideThem() {
     QFETCH(QString, name);
     QFETCH(DWORD, type);
     const DWORD handle = OpenWith(General, folder_.filePath(name), false);
@@ -78,5 +79,5 @@ void TestDecoderModules::workingModulesPlayBesideThem() {
     QVERIFY(StreamFree(handle));
 }
 
-QTEST_GUILESS_MAIN(TestDecoderModules)
-#include "tst_decoder_modules.moc"
+QTEST_GUILESS_MAIN(TestEngineModules)
+#include "tst_engine_modules.moc"

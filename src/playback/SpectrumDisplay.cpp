@@ -93,7 +93,7 @@ void SpectrumDisplay::DrawFrame(const float* magnitudes) {
         return;
     const int width = std::min(board_.width(), canvas.width());
     const int height = std::min(board_.height(), canvas.height());
-    clearBoard(canvas);
+    clearBoard(canvas, wholeBoard_ ? 0 : std::clamp(lastTop_, 0, canvas.height()));
     drawBars(canvas, width, height);
     if (!state_.OverlayText.isEmpty())
         drawOverlay(canvas, board_.width());
@@ -181,14 +181,18 @@ void SpectrumDisplay::followWindow() {
         tmrSpectrum->stop();
 }
 
-// The board's kept picture on the background colour; remade only when the canvas has grown.
-void SpectrumDisplay::clearBoard(QImage& canvas) {
+// The board's kept picture on the background colour, from `firstRow` down: the rows above it are
+// background still, as no bar or marker of the last frame reached them. Remade only when the
+// canvas has grown, and then laid whole.
+void SpectrumDisplay::clearBoard(QImage& canvas, int firstRow) {
     if (background_.size() != canvas.size() || background_.format() != canvas.format()) {
         background_ = QImage(canvas.size(), canvas.format());
         background_.fill(QColor(BoardBackground));
         QPainter(&background_).drawImage(0, 0, boardPicture_);
+        firstRow = 0;
     }
-    std::memcpy(canvas.bits(), background_.constBits(), std::size_t(canvas.sizeInBytes()));
+    const qsizetype offset = qsizetype(firstRow) * canvas.bytesPerLine();
+    std::memcpy(canvas.bits() + offset, background_.constBits() + offset, std::size_t(canvas.sizeInBytes() - offset));
 }
 
 void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {

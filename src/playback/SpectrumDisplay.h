@@ -73,7 +73,7 @@ protected:
 
 private:
     void followWindow();
-    void clearBoard(QImage& canvas);
+    void clearBoard(QImage& canvas, int firstRow);
     void drawBars(QImage& canvas, int width, int height);
     void drawOverlay(QImage& canvas, int boardWidth);
     // The top row the bars and their markers reach on a board `height` pixels high.

@@ -46,10 +46,15 @@ void RealFft::transformHalf() {
         const int stride = size_ / length;  // e^(-2 pi i j / length) is turns_[j * stride]
         for (int start = 0; start < half; start += length) {
             for (int j = 0; j < length / 2; ++j) {
-                const std::complex<float> a = half_[start + j];
-                const std::complex<float> b = turns_[j * stride] * half_[start + j + length / 2];
-                half_[start + j] = a + b;
-                half_[start + j + length / 2] = a - b;
+                std::complex<float>& a = half_[start + j];
+                std::complex<float>& b = half_[start + j + length / 2];
+                const std::complex<float> turn = turns_[j * stride];
+                // The product spelled out: std::complex's operator* also guards infinities,
+                // which the samples never hold, at several times the cost.
+                const float re = turn.real() * b.real() - turn.imag() * b.imag();
+                const float im = turn.real() * b.imag() + turn.imag() * b.real();
+                b = {a.real() - re, a.imag() - im};
+                a = {a.real() + re, a.imag() + im};
             }
         }
     }

@@ -20,8 +20,10 @@ public:
 private:
     void transformHalf();
 
+    // Real and imaginary parts are kept apart: stored and read back as pairs, complex values stall
+    // the processor's store forwarding in the butterflies, several times slower.
     const int size_;
-    std::vector<std::complex<float>> turns_;  // e^(-2 pi i k / size) for k below size / 2
-    std::vector<int> reversed_;               // bit-reversed order of the half-size indices
-    std::vector<std::complex<float>> half_;   // the packed block, transformed in place
+    std::vector<float> turnRe_, turnIm_;  // e^(-2 pi i k / size) for k below size / 2
+    std::vector<int> reversed_;           // bit-reversed order of the half-size indices
+    std::vector<float> re_, im_;          // the packed block, transformed in place
 };

@@ -12,8 +12,12 @@ SpectrumAnalyser::SpectrumAnalyser() : fft_(HeardHistory::Size) {
 void SpectrumAnalyser::Analyse(const HeardHistory& history, int lag, float* magnitudes) {
     constexpr int n = HeardHistory::Size;
     history.CopyTo(input_, lag);
-    for (int i = 0; i < n; ++i)
-        input_[i] *= window_[i];
+    // A filter's decaying tail reaches subnormal floats, on which every multiplication of the
+    // transform costs a hundred times more; at this level they are silence.
+    for (int i = 0; i < n; ++i) {
+        const float sample = input_[i] * window_[i];
+        input_[i] = std::fabs(sample) < 1e-30f ? 0.0f : sample;
+    }
     fft_.Transform(input_.data(), bins_.data());
     // A sine of amplitude A at a bin centre yields A * n / 4 through the Hann window.
     for (int k = 0; k < Bins; ++k)

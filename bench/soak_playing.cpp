@@ -24,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -243,6 +244,7 @@ public:
         QElapsedTimer took;
         took.start();
         nestedNs_.push_back(0);
+        const QPointer<QObject> alive(receiver);  // a single-shot timer deletes itself in its event
         const bool handled = QApplication::notify(receiver, event);
         const qint64 totalNs = took.nsecsElapsed();
         const double ownMs = (totalNs - nestedNs_.back()) / 1e6;
@@ -251,7 +253,8 @@ public:
             nestedNs_.back() += totalNs;
         if (ownMs > slowestMs) {
             slowestMs = ownMs;
-            slowest = describe(receiver, event);
+            slowest = alive ? describe(receiver, event)
+                            : QStringLiteral("event %1 to an object that it deleted").arg(int(event->type()));
         }
         return handled;
     }

@@ -10,8 +10,8 @@ namespace EngineModules {
 namespace {
 
 // The function `entryName` of the module `fileName`, or null when the module cannot be loaded, lacks
-// it or was built for another revision. A loaded module is never unloaded: the decoders it made
-// live on.
+// it or was built for another revision. A loaded module is never unloaded: the decoders and the
+// output it made live on.
 template <typename Function>
 Function LoadEntry(const char* fileName, const char* entryName) {
     QLibrary library(Folder() + QLatin1Char('/') + QLatin1String(fileName));
@@ -22,7 +22,7 @@ Function LoadEntry(const char* fileName, const char* entryName) {
     const auto revision = reinterpret_cast<EngineModule::RevisionFunction>(library.resolve("ZarnoModuleRevision"));
     const auto entry = reinterpret_cast<Function>(library.resolve(entryName));
     if (revision == nullptr || entry == nullptr || revision() != EngineModule::Revision) {
-        qWarning("%s is not a decoder module of this program", qPrintable(library.fileName()));
+        qWarning("%s is not a module of this program", qPrintable(library.fileName()));
         library.unload();
         return nullptr;
     }

@@ -5,7 +5,6 @@
 #include <mpg123.h>
 #include <soxr.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,18 +31,32 @@ QString temporaryName(const QString& name) {
     return QLatin1Char('.') + name + QLatin1String(TemporaryMark) + random;
 }
 
-// Names of this program's temporary files for names matching `namePattern`; with `older`, also
-// the "name." plus six letters or digits that earlier versions (through QSaveFile) left.
-QRegularExpression leftoverPattern(const QString& namePattern, bool older) {
-    const QString ours = QStringLiteral("\\.(?:%1)%2").arg(namePattern, QRegularExpression::escape(QLatin1String(TemporaryMark)));
-    const QString theirs = QStringLiteral("|(?:%1)\\.").arg(namePattern);
-    return QRegularExpression(QStringLiteral("^(?:%1%2)[A-Za-z0-9]{%3}$").arg(ours, older ? theirs : QString()).arg(RandomLength));
+bool isRandomTail(QStringView tail) {
+    return tail.size() == RandomLength && std::all_of(tail.begin(), tail.end(), [](QChar c) {
+               return c.unicode() < 0x80 && std::isalnum(c.unicode());
+           });
 }
 
-void removeMatching(const QString& folder, const QRegularExpression& pattern) {
+// Whether `name` is a temporary file of this program for a file name `isFile` accepts: "." plus
+// that name plus the mark plus the random part; with `older`, also the name plus "." plus six
+// letters or digits that earlier versions (through QSaveFile) left.
+template <typename FileTest>
+bool isLeftover(QStringView name, FileTest isFile, bool older) {
+    if (name.size() <= RandomLength || !isRandomTail(name.last(RandomLength)))
+        return false;
+    const QStringView head = name.chopped(RandomLength);
+    const QLatin1String mark(TemporaryMark);
+    if (head.size() > mark.size() + 1 && head.startsWith(u'.') && head.endsWith(mark) &&
+        isFile(head.sliced(1, head.size() - 1 - mark.size())))
+        return true;
+    return older && head.endsWith(u'.') && isFile(head.chopped(1));
+}
+
+template <typename LeftoverTest>
+void removeMatching(const QString& folder, LeftoverTest leftover) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (pattern.match(name).hasMatch())
+        if (leftover(name))
             QFile::remove(dir.filePath(name));
 }
 
@@ -134,7 +149,10 @@ bool Replace(const QString& path, const QByteArray& content) {
     if (!folder.valid())
         return false;
     // What an interrupted replace of this file left goes first.
-    removeMatching(info.absolutePath(), leftoverPattern(QRegularExpression::escape(info.fileName()), false));
+    const QString fileName = info.fileName();
+    removeMatching(info.absolutePath(), [&](QStringView candidate) {
+        return isLeftover(candidate, [&](QStringView file) { return file == fileName; }, false);
+    });
 
     const QByteArray name = QFile::encodeName(info.fileName());
     struct stat existing {};
@@ -152,10 +170,13 @@ bool Replace(const QString& path, const QByteArray& content) {
 }
 
 void RemoveLeftovers(const QString& folder, const QStringList& suffixes) {
-    QStringList escaped;
-    for (const QString& suffix : suffixes)
-        escaped << QRegularExpression::escape(QLatin1Char('.') + suffix);
-    removeMatching(folder, leftoverPattern(QStringLiteral(".+(?:%1)").arg(escaped.join(QLatin1Char('|'))), true));
+    // A file of the program's own: a name, a dot and one of the suffixes.
+    const auto isOwnFile = [&](QStringView file) {
+        return std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& suffix) {
+            return file.size() > suffix.size() + 1 && file.endsWith(suffix) && file[file.size() - suffix.size() - 1] == u'.';
+        });
+    };
+    removeMatching(folder, [&](QStringView candidate) { return isLeftover(candidate, isOwnFile, true); });
 }
 
 }  // namespace AtomicFile

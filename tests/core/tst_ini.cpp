@@ -490,8 +490,9 @@ private slots:
     // What an interrupted replace of the program's own files left is removed; everything else,
     // the files themselves included, stays.
     void leftoversOfInterruptedReplacesAreRemoved() {
-        const QStringList kept{"Alpha.datl", "Zarno.dati", "Beta.datl.txt", "Gamma.datl.toolong1", "song.mp3.leNffZ",
-                               "Delta.datl.abc"};
+        const QStringList kept{"Alpha.datl",        "Zarno.dati",        "Beta.datl.txt",  "Gamma.datl.toolong1",
+                               "song.mp3.leNffZ",   "Delta.datl.abc",    ".dati.NanUqA",   "Zarno.DATI.NanUqA",
+                               "Alpha.datl.Nzp-cC", ".Zarno.dati.zarno-Xy12Z", "Zarno.dati.zarno-Xy12Zw"};
         const QStringList removed{"Alpha.datl.NzpAcC", "Zarno.dati.NanUqA", "Omega.datl.a1B2c3",
                                   ".Zarno.dati.zarno-Xy12Zw"};
         for (const QString& name : kept + removed) writeFile(dir->filePath(name), "x");

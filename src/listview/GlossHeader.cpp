@@ -1,5 +1,8 @@
 #include "GlossHeader.h"
 
+#include "ProgramArt.h"
+
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,7 +13,7 @@ constexpr int TextMargin = 4, ElideSlack = 14;
 }  // namespace
 
 GlossHeader::GlossHeader(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), picture_(QStringLiteral(":/art/gloss_header.png")) {
+    : QHeaderView(Qt::Horizontal, parent), picture_(ReadProgramArt(QStringLiteral(":/art/gloss_header.png"))) {
     setMouseTracking(true);
 }
 

@@ -1,14 +1,17 @@
 #include "GlossScrollBar.h"
 
+#include "ProgramArt.h"
+
+
 #include <QPainter>
 #include <QStyleOptionSlider>
 
 GlossScrollBar::GlossScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
     const bool vertical = orientation == Qt::Vertical;
-    track_ = QImage(vertical ? QStringLiteral(":/art/gloss_vtrack.png") : QStringLiteral(":/art/gloss_htrack.png"));
-    back_ = QImage(vertical ? QStringLiteral(":/art/gloss_up.png") : QStringLiteral(":/art/gloss_left.png"));
-    forward_ = QImage(vertical ? QStringLiteral(":/art/gloss_down.png") : QStringLiteral(":/art/gloss_right.png"));
-    thumb_ = QImage(vertical ? QStringLiteral(":/art/gloss_vthumb.png") : QStringLiteral(":/art/gloss_hthumb.png"));
+    track_ = ReadProgramArt(vertical ? QStringLiteral(":/art/gloss_vtrack.png") : QStringLiteral(":/art/gloss_htrack.png"));
+    back_ = ReadProgramArt(vertical ? QStringLiteral(":/art/gloss_up.png") : QStringLiteral(":/art/gloss_left.png"));
+    forward_ = ReadProgramArt(vertical ? QStringLiteral(":/art/gloss_down.png") : QStringLiteral(":/art/gloss_right.png"));
+    thumb_ = ReadProgramArt(vertical ? QStringLiteral(":/art/gloss_vthumb.png") : QStringLiteral(":/art/gloss_hthumb.png"));
     connect(this, &QAbstractSlider::actionTriggered, this, &GlossScrollBar::takeAction);
 }
 

@@ -2,6 +2,7 @@
 
 #include "GlossHeader.h"
 #include "GlossScrollBar.h"
+#include "ProgramArt.h"
 
 #include <QHeaderView>
 #include <QDrag>
@@ -16,7 +17,7 @@ HyperListView::HyperListView(QWidget* parent) : QTreeView(parent) {
     setHorizontalScrollBar(new GlossScrollBar(Qt::Horizontal, this));
     corner_ = new QLabel(this);
     corner_->setScaledContents(true);
-    corner_->setPixmap(QPixmap(QStringLiteral(":/art/gloss_corner.png")));
+    corner_->setPixmap(ProgramArtPixmap(QStringLiteral(":/art/gloss_corner.png")));
     corner_->hide();
     setDragEnabled(true);
     setAcceptDrops(true);

@@ -3,6 +3,7 @@
 #include "ClickableImage.h"
 #include "INI.h"
 #include "Mscloll.h"
+#include "ProgramArt.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
 #include "Twips.h"
@@ -43,8 +44,8 @@ Equalizer::Equalizer(QWidget& host, Mscloll& wheel) : wheel_(wheel) {
 }
 
 void Equalizer::createControls(QWidget& host) {
-    const QPixmap strip(QStringLiteral(":/art/eq_strip.png"));
-    const QPixmap knob(QStringLiteral(":/art/eq_knob.png"));
+    const QPixmap strip = ProgramArtPixmap(QStringLiteral(":/art/eq_strip.png"));
+    const QPixmap knob = ProgramArtPixmap(QStringLiteral(":/art/eq_knob.png"));
     for (int band = 0; band < BandCount; ++band) {
         EPolz[band] = new QLabel(&host);
         EPolz[band]->setPixmap(strip);
@@ -61,7 +62,7 @@ void Equalizer::createControls(QWidget& host) {
                                 QStringLiteral(":/art/eq_reset.png")};
     for (int index = 0; index < 3; ++index) {
         ImFxOn[index] = new ClickableImage(&host);
-        ImFxOn[index]->setPixmap(QPixmap(pictures[index]));
+        ImFxOn[index]->setPixmap(ProgramArtPixmap(pictures[index]));
         ImFxOn[index]->setGeometry(index == 2 ? ResetPlace : SwitchPlace);
         ImFxOn[index]->setToolTip(index == 2 ? ResetTooltip : SwitchTooltip);
         ImFxOn[index]->setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "MainWindowState.h"
 #include "Mscloll.h"
 #include "PictureBox.h"
+#include "ProgramArt.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
 
@@ -47,7 +48,7 @@ void copyBlock(QImage& target, int limitWidth, int limitHeight, int left, int to
 }
 
 QImage gradientPicture(int index) {
-    return QImage(QStringLiteral(":/art/gradient%1.png").arg(index)).convertToFormat(QImage::Format_RGB32);
+    return ReadProgramArt(QStringLiteral(":/art/gradient%1.png").arg(index)).convertToFormat(QImage::Format_RGB32);
 }
 }  // namespace
 
@@ -71,7 +72,7 @@ SpectrumDisplay::SpectrumDisplay(PictureBox& board, QWidget& host, const MainWin
     Label9->setGeometry(LevelPlace);
     Label9->setAutoFillBackground(true);
     QPalette strokes = Label9->palette();
-    strokes.setBrush(QPalette::Window, QBrush(QPixmap(QStringLiteral(":/art/level_strokes.png"))));
+    strokes.setBrush(QPalette::Window, QBrush(ProgramArtPixmap(QStringLiteral(":/art/level_strokes.png"))));
     Label9->setPalette(strokes);
 
     tmrSpectrum->setObjectName(QStringLiteral("tmrSpectrum"));

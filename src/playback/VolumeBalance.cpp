@@ -5,6 +5,7 @@
 #include "Mscloll.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
+#include "TextColour.h"
 #include "Twips.h"
 #include "modBass.h"
 
@@ -23,7 +24,7 @@ constexpr int VolumeTrackWidth = 127, BalanceTrackWidth = 100;
 constexpr int KnobWidth = 19, KnobHeight = 13;
 // The scales lie under their tracks, reaching 4 pixels past both ends, so that a press puts the
 // knob's middle under the pointer: knob left = (x in twips - 200) div 15.
-constexpr int ScaleOverhang = 4, ScaleHeight = 9, ScaleOffsetTwips = 200;
+constexpr int ScaleOverhang = 4, ScaleHeight = 9, ScaleOffsetTwips = 200, ScaleFontPixels = 6;
 constexpr int VolumeEndPauseMs = 30, BalanceEndPauseMs = 10;
 constexpr int MaxLevel = 10000, MaxBalanceStep = 20, StepDivisor = 80;
 const QString VolumeTag = QStringLiteral("zvuk");
@@ -41,7 +42,10 @@ QWidget* makeTrack(QWidget* parent, const char* name, int left, int width, QColo
 QLabel* makeScale(QWidget* parent, const char* name, const QWidget& track) {
     auto* scale = new QLabel(QStringLiteral("| | | | | | | | | | | | | | | | | | | |"), parent);
     scale->setObjectName(QLatin1String(name));
-    scale->setStyleSheet(QStringLiteral("color: #838383; font-size: 6px"));
+    SetTextColour(*scale, QColor(0x83, 0x83, 0x83));
+    QFont font = scale->font();
+    font.setPixelSize(ScaleFontPixels);
+    scale->setFont(font);
     scale->setGeometry(track.x() - ScaleOverhang, track.y() + track.height(), track.width() + 2 * ScaleOverhang,
                        ScaleHeight);
     return scale;

@@ -7,6 +7,7 @@
 #include "PlaylistNaming.h"
 #include "PlaylistRow.h"
 #include "PlaylistTabs.h"
+#include "ProgramArt.h"
 #include "ProgramName.h"
 #include "ucHyperListNG.h"
 
@@ -57,7 +58,7 @@ void PlaylistNameEntry::buildPanel(QWidget& band) {
     for (int index = 0; index < 2; ++index) {
         auto* button = new ClickableImage(panel_);
         button->setObjectName(QStringLiteral("ImgTxtOk(%1)").arg(index));
-        button->setPixmap(QPixmap(QLatin1String(buttons[index].picture)));
+        button->setPixmap(ProgramArtPixmap(QLatin1String(buttons[index].picture)));
         button->setToolTip(QString::fromUtf8(buttons[index].tooltip));
         button->setGeometry(BoxWidth + ButtonGap + index * (ButtonSize + ButtonGap), (PanelHeight - ButtonSize) / 2,
                             ButtonSize, ButtonSize);

@@ -1,6 +1,7 @@
 #include "fKestrum.h"
 
 #include "KestrumBinding.h"
+#include "ProgramArt.h"
 #include "RemoteSettings.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ void fKestrum::createControls() {
     grid->addWidget(new QLabel(QStringLiteral("Задержка нажатий"), this), below, 0);
     grid->addWidget(Combo1, below, 1);
     Image1 = new QLabel(this);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/art/zarno.png")));
+    Image1->setPixmap(ProgramArtPixmap(QStringLiteral(":/art/zarno.png")));
     grid->addWidget(Image1, 0, 2, 3, 1, Qt::AlignTop);
     Label1 = new QLabel(HelpText, this);
     Label1->setAlignment(Qt::AlignTop | Qt::AlignLeft);

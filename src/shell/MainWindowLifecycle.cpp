@@ -10,6 +10,7 @@
 #include "MainWindowHook.h"
 #include "PictureBox.h"
 #include "PlaylistRow.h"
+#include "ProgramArt.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
 #include "SpectrumDisplay.h"
@@ -161,14 +162,14 @@ void MainWindowLifecycle::paintBands() {
     const int panelWidth = PixelsToTwips(w.frameGeometry().width());
     w.PicBootBar->setGeometry(MainDesign::InfoPanelLeft, MainDesign::InfoPanelTop, panelWidth,
                               MainDesign::InfoPanelCreatedHeight);
-    w.PicBootBar->SetTile(QPixmap(QStringLiteral(":/art/info_panel.png")));
-    w.PicTolBarList->SetTile(QPixmap(QStringLiteral(":/art/toolbar.png")));
-    w.PicTabList->SetTile(QPixmap(QStringLiteral(":/art/tab_band.png")));
-    w.SetBackground(QPixmap(QStringLiteral(":/art/top_band.png")));
+    w.PicBootBar->SetTile(ProgramArtPixmap(QStringLiteral(":/art/info_panel.png")));
+    w.PicTolBarList->SetTile(ProgramArtPixmap(QStringLiteral(":/art/toolbar.png")));
+    w.PicTabList->SetTile(ProgramArtPixmap(QStringLiteral(":/art/tab_band.png")));
+    w.SetBackground(ProgramArtPixmap(QStringLiteral(":/art/top_band.png")));
 }
 
 void MainWindowLifecycle::stretchBoardPicture() {
-    window_.Board->StretchPicture(QImage(QStringLiteral(":/art/board.png")));
+    window_.Board->StretchPicture(ReadProgramArt(QStringLiteral(":/art/board.png")));
 }
 
 void MainWindowLifecycle::RepaintBoard() {

@@ -3,6 +3,7 @@
 #include "MainWindowState.h"
 #include "MouseEnter.h"
 #include "PlaybackController.h"
+#include "ProgramArt.h"
 #include "SeekBar.h"
 #include "WheelSelector.h"
 #include "modBass.h"
@@ -66,7 +67,7 @@ QLabel* makePicture(QWidget* face, const QString& name, const QPixmap& picture, 
     return label;
 }
 
-QPixmap art(const QString& name) { return QPixmap(QStringLiteral(":/art/%1.png").arg(name)); }
+QPixmap art(const QString& name) { return ProgramArtPixmap(QStringLiteral(":/art/%1.png").arg(name)); }
 
 bool isMouseEvent(const QEvent* event) {
     switch (event->type()) {

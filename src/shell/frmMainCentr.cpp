@@ -22,6 +22,7 @@
 #include "PictureBox.h"
 #include "PlaybackController.h"
 #include "PlaylistTabs.h"
+#include "ProgramArt.h"
 #include "ProgramFolder.h"
 #include "SaveFailure.h"
 #include "SeekBar.h"
@@ -31,6 +32,7 @@
 #include "StartTrace.h"
 #include "SystemCommand.h"
 #include "SystemMenu.h"
+#include "TextColour.h"
 #include "TiledPicture.h"
 #include "ToolbarCommands.h"
 #include "TrackInfoPanel.h"
@@ -71,7 +73,7 @@ CmdBtn* makeTransportButton(QWidget* parent, const QString& caption, int left, i
 
 ClickableImage* makeToolButton(QWidget* parent, const QString& picture, const QString& tooltip, int left) {
     auto* button = new ClickableImage(parent);
-    button->setPixmap(QPixmap(picture));
+    button->setPixmap(ProgramArtPixmap(picture));
     button->setToolTip(tooltip);
     button->setGeometry(left, ToolButtonTop, ToolButtonSize, ToolButtonSize);
     return button;
@@ -83,7 +85,7 @@ frmMainCentr::frmMainCentr(QWidget* parent)
       layout_(std::make_unique<LayoutController>(*this)),
       lifecycle_(std::make_unique<MainWindowLifecycle>(*this)) {
     setWindowTitle(ProgramName);
-    setWindowIcon(QIcon(QStringLiteral(":/art/zarno.png")));
+    setWindowIcon(QIcon(ProgramArtPixmap(QStringLiteral(":/art/zarno.png"))));
     createControls();
     infoPanel_ = std::make_unique<TrackInfoPanel>(*PicBootBar, *ucHyperListNG1, state, [this] { LoadAlbumArt(); });
     toolbar_ = std::make_unique<ToolbarCommands>(
@@ -167,7 +169,7 @@ void frmMainCentr::createControls() {
     Label5 = new QLabel(PicStatPoz);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(0, 0, PositionBoxWidth, PositionBoxHeight);
-    Label5->setStyleSheet(QStringLiteral("color: #C0C0C0"));
+    SetTextColour(*Label5, QColor(0xC0, 0xC0, 0xC0));
 
     CmdTopBootList[PlaybackController::Previous] = makeTransportButton(client_, QStringLiteral("<<"), PreviousLeft, StepButtonWidth);
     BotPlayStop = makeTransportButton(client_, QStringLiteral("Play"), PlayLeft, PlayButtonWidth);
@@ -184,7 +186,7 @@ void frmMainCentr::createControls() {
     Shape2->hide();
 
     PictureRith = new QLabel(client_);
-    PictureRith->setPixmap(QPixmap(QStringLiteral(":/art/decoration.png")));
+    PictureRith->setPixmap(ProgramArtPixmap(QStringLiteral(":/art/decoration.png")));
     PictureRith->setGeometry(700 - DecorationWidth, 0, DecorationWidth, DecorationHeight);
 
     PicTabList = new TiledPicture(client_);
@@ -367,8 +369,8 @@ void frmMainCentr::resizeEvent(QResizeEvent* event) {
 
 void frmMainCentr::SetUpListControl() {
     ListControlSetup::SetUp(*ucHyperListNG1, ProgramFolder::SettingsPath(),
-                            QPixmap(QStringLiteral(":/art/row_ordinary.png")),
-                            QPixmap(QStringLiteral(":/art/row_current.png")));
+                            ProgramArtPixmap(QStringLiteral(":/art/row_ordinary.png")),
+                            ProgramArtPixmap(QStringLiteral(":/art/row_current.png")));
 }
 
 void frmMainCentr::RefreshListShowingCurrent() {

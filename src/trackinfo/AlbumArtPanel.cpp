@@ -6,6 +6,8 @@
 #include "OpenFileDialog.h"
 #include "PictureBox.h"
 #include "PictureFit.h"
+#include "ProgramArt.h"
+#include "TextColour.h"
 #include "modAlbumArt.h"
 
 #include <QComboBox>
@@ -79,7 +81,7 @@ void AlbumArtPanel::createControls(QWidget* panel) {
 
     ImageAlbumArt = new QLabel(panel);
     ImageAlbumArt->setObjectName(QStringLiteral("ImageAlbumArt"));
-    ImageAlbumArt->setPixmap(QPixmap(QStringLiteral(":/art/album_art_placeholder.png")));
+    ImageAlbumArt->setPixmap(ProgramArtPixmap(QStringLiteral(":/art/album_art_placeholder.png")));
     ImageAlbumArt->setScaledContents(true);
     ImageAlbumArt->setGeometry(PictureGeometry);
 
@@ -94,7 +96,7 @@ void AlbumArtPanel::createControls(QWidget* panel) {
     cmdBefore = makeButton(PicMP3Cont, QStringLiteral("<"), controlRow(1, 0, StepButtonWidth));
     lblIndex = new QLabel(QStringLiteral("0 / 0"), PicMP3Cont);
     lblIndex->setAlignment(Qt::AlignCenter);
-    lblIndex->setStyleSheet(QStringLiteral("color: #D8DED0"));
+    SetTextColour(*lblIndex, QColor(0xD8, 0xDE, 0xD0));
     const int rowWidth = ControlsGeometry.width();
     lblIndex->setGeometry(controlRow(1, StepButtonWidth, rowWidth - 2 * StepButtonWidth));
     cmdNext = makeButton(PicMP3Cont, QStringLiteral(">"), controlRow(1, rowWidth - StepButtonWidth, StepButtonWidth));

@@ -3,6 +3,7 @@
 #include "MainWindowState.h"
 #include "PictureBox.h"
 #include "PlaylistRow.h"
+#include "TextColour.h"
 #include "TrackInfoText.h"
 #include "TrackStream.h"
 #include "ucHyperListNG.h"
@@ -18,9 +19,7 @@ QLabel* makeLabel(QWidget& panel, const QString& name, const QRect& geometry) {
     auto* label = new QLabel(&panel);
     label->setObjectName(name);
     label->setGeometry(geometry);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, TextColor);
-    label->setPalette(palette);
+    SetTextColour(*label, TextColor);
     QFont font = label->font();
     font.setPixelSize(FontPixels);
     label->setFont(font);

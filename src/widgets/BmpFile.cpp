@@ -87,6 +87,7 @@ QImage Decode(QByteArrayView bytes) {
     QByteArray file = bytes.first(layout->fileSize).toByteArray();
     QBuffer device(&file);
     QImageReader reader(&device, "bmp");
+    reader.setAutoDetectImageFormat(false);  // no plug-in is asked about a format Qt reads itself
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 

@@ -5,6 +5,7 @@
 #include "ProgramName.h"
 #include "StartTrace.h"
 #include "TrayAndMiniPlayer.h"
+#include "X11ImageTransfer.h"
 #include "XWaylandChoice.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[]) {
     StartTrace::Mark("main");
     XWaylandChoice::PreferXcbOnWayland();
+    SendWindowPixelsInRequests();
     OrderlyEnd::HoldSignals();
     if (OnlyPathsGiven(argc, argv) && AnotherCopyRuns())
         return HandOverToRunningCopy(argc, argv);

@@ -141,7 +141,7 @@ void PlaybackController::showProgress() {
     QWidget& bar = c_.track;
     const int played = int(int64_t(bar.width()) * state_.PositionSeconds / state_.TrackSeconds);
     c_.filled.resize(played, c_.filled.height());
-    if (!MouseOutside(&bar) || !MouseOutside(&c_.filled))
+    if (MouseOverAnyOf({&bar, &c_.filled}))
         return;  // the seek bar's hover preview owns the box and the label
     c_.positionBox.move(bar.x() + played, c_.positionBox.y());
     c_.timeLabel.setText(TimeLabelText(state_.PositionSeconds));

@@ -2,5 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
+
+#include <algorithm>
 
 bool MouseOutside(const QWidget* widget) { return QApplication::widgetAt(QCursor::pos()) != widget; }
+
+bool MouseOverAnyOf(std::initializer_list<const QWidget*> widgets) {
+    if (widgets.size() == 0 || !(*widgets.begin())->window()->underMouse())
+        return false;
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    return std::find(widgets.begin(), widgets.end(), under) != widgets.end();
+}

@@ -6,55 +6,64 @@
 #include <QTest>
 #include <QWidget>
 
+namespace {
+
+// A shown window with a bar, and a fill inside the bar's left end.
+struct BarWindow {
+    QWidget window;
+    QWidget bar{&window};
+    QWidget fill{&bar};
+
+    BarWindow() {
+        window.setGeometry(100, 100, 300, 100);
+        bar.setGeometry(20, 20, 200, 20);
+        fill.setGeometry(0, 0, 50, 20);
+        window.show();
+    }
+};
+
+// Places the cursor at `global`; false when the platform cannot.
+bool placeCursor(const QPoint& global) {
+    QCursor::setPos(global);
+    return QCursor::pos() == global;
+}
+
+}  // namespace
+
 class TestMouseEnter : public QObject {
     Q_OBJECT
 
 private slots:
     void tellsTheInnermostWidgetUnderTheCursor() {
-        QWidget window;
-        window.setGeometry(100, 100, 300, 100);
-        QWidget bar(&window);
-        bar.setGeometry(20, 20, 200, 20);
-        QWidget fill(&bar);
-        fill.setGeometry(0, 0, 50, 20);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BarWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
 
-        QCursor::setPos(bar.mapToGlobal(QPoint(150, 10)));
-        if (QCursor::pos() != bar.mapToGlobal(QPoint(150, 10)))
+        if (!placeCursor(w.bar.mapToGlobal(QPoint(150, 10))))
             QSKIP("this platform cannot place the cursor");
-        QVERIFY(!MouseOutside(&bar));
-        QVERIFY(MouseOutside(&window));
+        QVERIFY(!MouseOutside(&w.bar));
+        QVERIFY(MouseOutside(&w.window));
 
-        QCursor::setPos(bar.mapToGlobal(QPoint(10, 10)));  // over the child inside the bar
-        QVERIFY(MouseOutside(&bar));
-        QVERIFY(!MouseOutside(&fill));
+        placeCursor(w.bar.mapToGlobal(QPoint(10, 10)));  // over the child inside the bar
+        QVERIFY(MouseOutside(&w.bar));
+        QVERIFY(!MouseOutside(&w.fill));
 
-        QCursor::setPos(window.mapToGlobal(QPoint(250, 80)));
-        QVERIFY(MouseOutside(&bar));
-        QVERIFY(!MouseOutside(&window));
+        placeCursor(w.window.mapToGlobal(QPoint(250, 80)));
+        QVERIFY(MouseOutside(&w.bar));
+        QVERIFY(!MouseOutside(&w.window));
     }
 
     void tellsWhetherOneOfSomeWidgetsIsUnderTheCursor() {
-        QWidget window;
-        window.setGeometry(100, 100, 300, 100);
-        QWidget bar(&window);
-        bar.setGeometry(20, 20, 200, 20);
-        QWidget fill(&bar);
-        fill.setGeometry(0, 0, 50, 20);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BarWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         const struct {
             QPoint place;  // in the window
             bool over;
         } cases[] = {{{170, 30}, true}, {{30, 30}, true}, {{250, 80}, false}, {{-50, 30}, false}};
         for (const auto& [place, over] : cases) {
-            const QPoint global = window.mapToGlobal(place);
-            QCursor::setPos(global);
-            if (QCursor::pos() != global)
+            if (!placeCursor(w.window.mapToGlobal(place)))
                 QSKIP("this platform cannot place the cursor");
-            QTRY_COMPARE(window.underMouse(), window.rect().contains(place));
-            QCOMPARE(MouseOverAnyOf({&bar, &fill}), over);
+            QTRY_COMPARE(w.window.underMouse(), w.window.rect().contains(place));
+            QCOMPARE(MouseOverAnyOf({&w.bar, &w.fill}), over);
         }
     }
 };

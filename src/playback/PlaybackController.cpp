@@ -94,7 +94,9 @@ void PlaybackController::BotPlayStop_Click() {
     c_.filled.show();
     SetConfig(ConfigStreamVolume, DWORD(state_.VolumeLevel));
     ChannelSetAttribute(state_.StreamHandle, AttribPan, float(10 - state_.BalanceStep) / 10.0f);
-    if (state_.PlaybackStarted)
+    // A press while the list has no rows (before the start's first tab switch has filled it, say
+    // from a media key) leaves the first row start to a press that has a row to start.
+    if (state_.PlaybackStarted || c_.list.Count() == 0)
         return;
     state_.PlaybackStarted = true;
     // The first press with nothing started opens the current row (row 0 when the current row was

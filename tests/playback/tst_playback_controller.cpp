@@ -102,9 +102,16 @@ void TestPlaybackController::doubleClickStartsTheRow() {
     QTRY_VERIFY_WITH_TIMEOUT(HeardSeconds(*window) > 0.3, 3000);
 }
 
+// A press on the list while it has no rows starts nothing and leaves the first start to the
+// first press with rows.
 void TestPlaybackController::firstPlayPressStartsTheCurrentRow() {
     auto window = StartMainWindow();
     QVERIFY(window);
+    QCOMPARE(window->ucHyperListNG1->Count(), 0);
+    ClickButton(window->BotPlayStop);
+    QVERIFY(!window->state.PlaybackStarted);
+    QCOMPARE(window->state.StreamHandle, 0u);
+
     const QStringList paths{Tone(folders_->audio.path(), "a", 3), Tone(folders_->audio.path(), "b", 3)};
     FillList(*window, paths);
     window->state.CurrentIndex = 1;

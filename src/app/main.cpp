@@ -1,3 +1,4 @@
+#include "BusThreadExit.h"
 #include "EntryRoutine.h"
 #include "MainWindowLifecycle.h"
 #include "OrderlyEnd.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[]) {
     StartTrace::Mark("main");
+    AwaitBusThreadAtExit();
     XWaylandChoice::PreferXcbOnWayland();
     SendWindowPixelsInRequests();
     OrderlyEnd::HoldSignals();

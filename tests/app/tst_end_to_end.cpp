@@ -25,6 +25,7 @@ private slots:
     void secondCopyTellsItIsRunning_andSavesNothing();
     void signalEndsInOrder_data();
     void signalEndsInOrder();
+    void exitWaitsForTheBusThread();
 
 private:
     QString settingsPath() const { return player_->SettingsPath(); }
@@ -120,6 +121,38 @@ void TestEndToEnd::signalEndsInOrder() {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QFile::exists(settingsPath()), "the signal's end saved no settings");
+}
+
+// A library to preload into the player, after the sanitizer runtime this test runs with, if any:
+// that runtime must come first in a sanitized program.
+static QString preloadAfterSanitizer(const QString& library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            if (line.contains("/libasan.so"))
+                return QString::fromLocal8Bit(line.mid(line.indexOf('/'))) + QLatin1Char(':') + library;
+    return library;
+}
+
+// Qt D-Bus's thread, held at its end until Qt Core deletes its thread-data key, is gone before
+// the program lets Qt Core do so: the thread's data is freed at exit, not left behind.
+void TestEndToEnd::exitWaitsForTheBusThread() {
+    const QString report = QDir(player_->Folder()).filePath(QStringLiteral("bus-thread-hold.txt"));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LD_PRELOAD"), preloadAfterSanitizer(QStringLiteral(BUS_THREAD_HOLD)));
+    extra.insert(QStringLiteral("BUS_THREAD_HOLD_REPORT"), report);
+    QProcess& program = player_->Start(extra);
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QCOMPARE(player_->AwaitWindows(program).size(), 1);
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY2(program.waitForFinished(PlayerCopy::ExitTimeoutMs), "the program did not end on the signal");
+    QCOMPARE(program.exitCode(), 0);
+
+    QFile held(report);
+    QVERIFY2(held.open(QIODevice::ReadOnly), "the bus's thread was never held: the program started none");
+    const QList<QByteArray> lines = held.readAll().split('\n');
+    QVERIFY2(!lines.contains("outlived"), "Qt Core deleted its thread-data key while the bus's thread still ran");
+    QVERIFY(lines.contains("holding"));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -1,0 +1,32 @@
+#include "BusThreadExit.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+bool BusThreadRuns() {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == "QDBusConnection")
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+void awaitBusThreadGone() {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    while (BusThreadRuns() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+}
+
+}  // namespace
+
+void AwaitBusThreadAtExit() { std::atexit(awaitBusThreadGone); }

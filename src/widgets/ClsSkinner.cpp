@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
@@ -289,7 +290,7 @@ void ClsSkinner::WndProc(bool bBefore, bool& bHandled, QWidget* lHwnd, QEvent* e
         keepArrowCursor(static_cast<QChildEvent*>(event)->child());
         takeLateMenuBar(static_cast<QChildEvent*>(event)->child());
         break;
-    case QEvent::Paint: paintFrame(); break;
+    case QEvent::Paint: paintFrame(static_cast<const QPaintEvent*>(event)->region()); break;
     case QEvent::Resize: windowResized(); break;
     case QEvent::WindowIconChange:
         icon_ = window_->windowIcon().pixmap(skin_->record.icon.size());
@@ -509,11 +510,15 @@ void ClsSkinner::setStates(const std::array<ButtonState, ButtonCount>& states) {
 
 // ---- painting ----
 
-void ClsSkinner::paintFrame() {
+// A repaint inside the client area, such as the analyser's 19 a second, leaves the frame alone.
+void ClsSkinner::paintFrame(const QRegion& dirty) {
+    const QRegion frame = QRegion(window_->rect()) - QRegion(window_->contentsRect());
+    if (!dirty.intersects(frame))
+        return;
     const Record& record = skin_->record;
     const auto& pieces = active_ ? record.active : record.inactive;
     QPainter painter(window_);
-    painter.setClipRegion(QRegion(window_->rect()) - QRegion(window_->contentsRect()));
+    painter.setClipRegion(frame);
     for (const Frame::Span& span : Frame::PaintSpans(pieces, window_->size())) {
         const QRect& piece = pieces[span.piece];
         switch (span.repeat) {

@@ -100,7 +100,7 @@ private:
     void pressButton(int button);
     void updateFrame();
 
-    void paintFrame();
+    void paintFrame(const QRegion& dirty);
     void paintCaption(QPainter& painter);
     void paintClientArea();
 

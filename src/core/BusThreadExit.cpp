@@ -12,7 +12,7 @@ bool BusThreadRuns() {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name == "QDBusConnection")
+        if (name == BusThreadName)
             return true;
     }
     return false;

@@ -6,6 +6,9 @@
 // Qt Core deletes that key. A thread slow to reach its handlers leaves its thread data behind,
 // which a leak checker reports at random. The wait registered here closes that gap.
 
+// The thread's name, as the kernel keeps it (15 characters at most).
+inline constexpr char BusThreadName[] = "QDBusConnection";
+
 // Whether a thread of that name runs in this process.
 bool BusThreadRuns();
 

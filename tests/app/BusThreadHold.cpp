@@ -20,9 +20,6 @@
 
 namespace {
 
-// The name as the kernel keeps it: its first 15 characters.
-constexpr const char* BusThreadName = "QDBusConnection";
-constexpr size_t KeptNameLength = 15;
 std::atomic<bool> qtKeyKnown{false};
 pthread_key_t qtKey;
 std::atomic<bool> released{false};
@@ -59,7 +56,8 @@ extern "C" int prctl(int option, ...) {
     for (unsigned long& argument : arguments)
         argument = va_arg(list, unsigned long);
     va_end(list);
-    if (option == PR_SET_NAME && std::strncmp(reinterpret_cast<const char*>(arguments[0]), BusThreadName, KeptNameLength) == 0) {
+    const auto* name = reinterpret_cast<const char*>(arguments[0]);
+    if (option == PR_SET_NAME && std::strncmp(name, BusThreadName, sizeof BusThreadName - 1) == 0) {
         static thread_local HoldAtThreadEnd hold;
         (void)hold;
     }

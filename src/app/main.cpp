@@ -1,4 +1,4 @@
-#include "BusThreadExit.h"
+#include "QtThreadsExit.h"
 #include "EntryRoutine.h"
 #include "MainWindowLifecycle.h"
 #include "OrderlyEnd.h"
@@ -14,7 +14,7 @@
 
 int main(int argc, char* argv[]) {
     StartTrace::Mark("main");
-    AwaitBusThreadAtExit();
+    AwaitQtHelperThreadsAtExit();
     XWaylandChoice::PreferXcbOnWayland();
     SendWindowPixelsInRequests();
     OrderlyEnd::HoldSignals();

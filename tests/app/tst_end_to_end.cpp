@@ -25,7 +25,8 @@ private slots:
     void secondCopyTellsItIsRunning_andSavesNothing();
     void signalEndsInOrder_data();
     void signalEndsInOrder();
-    void exitWaitsForTheBusThread();
+    void exitWaitsForQtHelperThreads_data();
+    void exitWaitsForQtHelperThreads();
 
 private:
     QString settingsPath() const { return player_->SettingsPath(); }
@@ -134,24 +135,47 @@ static QString preloadAfterSanitizer(const QString& library) {
     return library;
 }
 
-// Qt D-Bus's thread, held at its end until Qt Core deletes its thread-data key, is gone before
-// the program lets Qt Core do so: the thread's data is freed at exit, not left behind.
-void TestEndToEnd::exitWaitsForTheBusThread() {
-    const QString report = QDir(player_->Folder()).filePath(QStringLiteral("bus-thread-hold.txt"));
+// Each of Qt's helper threads, held at its end until Qt Core deletes its thread-data key, is gone
+// before the program lets Qt Core do so: the thread's data is freed at exit, not left behind. The
+// player has the bus's, the image pool's and the X reader's; a test program has QtTest's watchdog.
+void TestEndToEnd::exitWaitsForQtHelperThreads_data() {
+    QTest::addColumn<bool>("player");
+    QTest::addColumn<QString>("thread");
+    QTest::newRow("session bus") << true << QStringLiteral("QDBusConnection");
+    QTest::newRow("image pool") << true << QStringLiteral("Thread (pooled)");
+    QTest::newRow("X events") << true << QStringLiteral("QXcbEventQueue");
+    QTest::newRow("test watchdog") << false << QStringLiteral("QtTest Watchdog");
+}
+
+void TestEndToEnd::exitWaitsForQtHelperThreads() {
+    QFETCH(bool, player);
+    QFETCH(QString, thread);
+    const QString report = QDir(player_->Folder()).filePath(QStringLiteral("thread-hold.txt"));
     QProcessEnvironment extra;
-    extra.insert(QStringLiteral("LD_PRELOAD"), preloadAfterSanitizer(QStringLiteral(BUS_THREAD_HOLD)));
-    extra.insert(QStringLiteral("BUS_THREAD_HOLD_REPORT"), report);
-    QProcess& program = player_->Start(extra);
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-    QCOMPARE(player_->AwaitWindows(program).size(), 1);
-    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
-    QVERIFY2(program.waitForFinished(PlayerCopy::ExitTimeoutMs), "the program did not end on the signal");
-    QCOMPARE(program.exitCode(), 0);
+    extra.insert(QStringLiteral("LD_PRELOAD"), preloadAfterSanitizer(QStringLiteral(THREAD_END_HOLD)));
+    extra.insert(QStringLiteral("THREAD_HOLD_REPORT"), report);
+    extra.insert(QStringLiteral("THREAD_HOLD_NAME"), thread);
+    if (player) {
+        QProcess& program = player_->Start(extra);
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QCOMPARE(player_->AwaitWindows(program).size(), 1);
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+        QVERIFY2(program.waitForFinished(PlayerCopy::ExitTimeoutMs), "the program did not end on the signal");
+        QCOMPARE(program.exitCode(), 0);
+    } else {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(QTEST_EXIT_PROBE), {});
+        QVERIFY2(probe.waitForFinished(PlayerCopy::ExitTimeoutMs), "the test program did not end");
+        QCOMPARE(probe.exitCode(), 0);
+    }
 
     QFile held(report);
-    QVERIFY2(held.open(QIODevice::ReadOnly), "the bus's thread was never held: the program started none");
+    QVERIFY2(held.open(QIODevice::ReadOnly), "the thread was never held: the program started none");
     const QList<QByteArray> lines = held.readAll().split('\n');
-    QVERIFY2(!lines.contains("outlived"), "Qt Core deleted its thread-data key while the bus's thread still ran");
+    QVERIFY2(!lines.contains("outlived"), "Qt Core deleted its thread-data key while the held thread still ran");
     QVERIFY(lines.contains("holding"));
 }
 

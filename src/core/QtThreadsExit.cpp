@@ -1,5 +1,6 @@
-#include "BusThreadExit.h"
+#include "QtThreadsExit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -7,12 +8,12 @@
 #include <string>
 #include <thread>
 
-bool BusThreadRuns() {
+bool QtHelperThreadRuns() {
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name == BusThreadName)
+        if (std::ranges::find(QtHelperThreadNames, name) != QtHelperThreadNames.end())
             return true;
     }
     return false;
@@ -20,13 +21,13 @@ bool BusThreadRuns() {
 
 namespace {
 
-void awaitBusThreadGone() {
+void awaitQtHelperThreadsGone() {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 1s;
-    while (BusThreadRuns() && std::chrono::steady_clock::now() < deadline)
+    while (QtHelperThreadRuns() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
 }
 
 }  // namespace
 
-void AwaitBusThreadAtExit() { std::atexit(awaitBusThreadGone); }
+void AwaitQtHelperThreadsAtExit() { std::atexit(awaitQtHelperThreadsGone); }

@@ -1,10 +1,9 @@
-// Preloaded into the player to make a race at its exit certain. Qt D-Bus's thread
-// ("QDBusConnection") is held at its very end, after the bus's destructor has stopped waiting for
-// it and before its exit handlers run, until Qt Core deletes its thread-data key (300 ms at most).
-// The file BUS_THREAD_HOLD_REPORT gets "holding" as the hold starts and "outlived" when Qt Core
-// deleted the key while the thread was still there: its thread data could no longer be freed.
-
-#include "BusThreadExit.h"
+// Preloaded into a program to make a race at its exit certain. The thread named in
+// THREAD_HOLD_NAME, one of Qt's helper threads, is held at its very end, after the destructor that
+// stops it has stopped waiting for it and before its exit handlers run, until Qt Core deletes its
+// thread-data key (300 ms at most). The file THREAD_HOLD_REPORT gets "holding" as the hold starts
+// and "outlived" when Qt Core deleted the key while the held thread was still there: its thread
+// data could no longer be freed.
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -16,12 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 namespace {
 
 std::atomic<bool> qtKeyKnown{false};
 pthread_key_t qtKey;
+std::atomic<bool> holding{false};
 std::atomic<bool> released{false};
 
 template <typename Function>
@@ -30,8 +31,14 @@ Function next(const char* name) {
 }
 
 void report(const char* line) {
-    if (const char* path = std::getenv("BUS_THREAD_HOLD_REPORT"))
+    if (const char* path = std::getenv("THREAD_HOLD_REPORT"))
         std::ofstream(path, std::ios::app) << line << '\n';
+}
+
+// Compared as the kernel keeps the name: its first 15 characters.
+bool heldName(const char* name) {
+    const char* held = std::getenv("THREAD_HOLD_NAME");
+    return held && std::string_view(name).substr(0, 15) == held;
 }
 
 // Destroyed with the thread's other thread_local objects, which the C library destroys before it
@@ -39,10 +46,12 @@ void report(const char* line) {
 struct HoldAtThreadEnd {
     ~HoldAtThreadEnd() {
         report("holding");
+        holding = true;
         using namespace std::chrono_literals;
         const auto deadline = std::chrono::steady_clock::now() + 300ms;
         while (!released && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
+        holding = false;
     }
 };
 
@@ -56,8 +65,7 @@ extern "C" int prctl(int option, ...) {
     for (unsigned long& argument : arguments)
         argument = va_arg(list, unsigned long);
     va_end(list);
-    const auto* name = reinterpret_cast<const char*>(arguments[0]);
-    if (option == PR_SET_NAME && std::strncmp(name, BusThreadName, sizeof BusThreadName - 1) == 0) {
+    if (option == PR_SET_NAME && heldName(reinterpret_cast<const char*>(arguments[0]))) {
         static thread_local HoldAtThreadEnd hold;
         (void)hold;
     }
@@ -80,7 +88,7 @@ extern "C" int pthread_key_create(pthread_key_t* key, void (*destructor)(void*))
 extern "C" int pthread_key_delete(pthread_key_t key) {
     static const auto real = next<int (*)(pthread_key_t)>("pthread_key_delete");
     if (qtKeyKnown && key == qtKey) {
-        if (BusThreadRuns())
+        if (holding)
             report("outlived");
         released = true;
     }

@@ -137,7 +137,8 @@ static QString preloadAfterSanitizer(const QString& library) {
 
 // Each of Qt's helper threads, held at its end until Qt Core deletes its thread-data key, is gone
 // before the program lets Qt Core do so: the thread's data is freed at exit, not left behind. The
-// player has the bus's, the image pool's and the X reader's; a test program has QtTest's watchdog.
+// player has the bus's, the image pool's and the X reader's; the test program has QtTest's watchdog
+// and the file dialogs' folder reader.
 void TestEndToEnd::exitWaitsForQtHelperThreads_data() {
     QTest::addColumn<bool>("player");
     QTest::addColumn<QString>("thread");
@@ -145,6 +146,7 @@ void TestEndToEnd::exitWaitsForQtHelperThreads_data() {
     QTest::newRow("image pool") << true << QStringLiteral("Thread (pooled)");
     QTest::newRow("X events") << true << QStringLiteral("QXcbEventQueue");
     QTest::newRow("test watchdog") << false << QStringLiteral("QtTest Watchdog");
+    QTest::newRow("folder reader") << false << QStringLiteral("QFileInfoGather");
 }
 
 void TestEndToEnd::exitWaitsForQtHelperThreads() {

@@ -188,6 +188,9 @@ void frmMainCentr::createControls() {
     PictureRith = new QLabel(client_);
     PictureRith->setPixmap(ProgramArtPixmap(QStringLiteral(":/art/decoration.png")));
     PictureRith->setGeometry(700 - DecorationWidth, 0, DecorationWidth, DecorationHeight);
+    // Its picture fills it without a transparent pixel. Known opaque, it hides the end of the
+    // board below it from the analyser's repaints, which would otherwise paint it every frame.
+    PictureRith->setAttribute(Qt::WA_OpaquePaintEvent);
 
     PicTabList = new TiledPicture(client_);
     PicTabList->setGeometry(TabBandLeft, TabBandTop, 700, TabBandHeight);

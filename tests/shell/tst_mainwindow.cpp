@@ -36,6 +36,16 @@ QString setting(const QString& section, const QString& key) {
     return INI::ReadSetting(ProgramFolder::SettingsPath(), section, key, QStringLiteral("<absent>"));
 }
 
+// The widgets that got paint events.
+struct PaintedWidgets : QObject {
+    QSet<QObject*> widgets;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            widgets.insert(watched);
+        return false;
+    }
+};
+
 // The layout follows the client area, inside the skin's frame.
 void resizeClient(QWidget& window, QSize client) {
     const QMargins frame = window.contentsMargins();
@@ -57,6 +67,7 @@ private slots:
     void storedGeometryIsHeldToTheScreen();
     void bandsFollowTheWindowWidth();
     void analyserBackgroundCoversAWiderBoard();
+    void analyserFramesLeaveTheDecorationAlone();
     void infoPanelTogglePushesTheListDown();
     void systemMenuHasTheProgramCommandsAfterTheSystemOnes();
     void aboutCommandGoesThroughTheHookUntilClose();
@@ -226,6 +237,30 @@ void TestMainWindow::analyserBackgroundCoversAWiderBoard() {
     const std::vector<float> silence(2048, 0.0f);
     window->Analyser().DrawFrame(silence.data());
     QVERIFY2(!plainRightEnd(), "the analyser's frames end in a plain strip");
+}
+
+// The decoration at the right end of the top band lies over the board's last pixels and is
+// opaque: the analyser's frames, which change the board under it, do not repaint it.
+void TestMainWindow::analyserFramesLeaveTheDecorationAlone() {
+    TempProgramFolder folder;
+    auto window = CreateShownMainWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->PictureRith->geometry().intersects(window->Board->geometry()));
+    const QImage decoration = window->PictureRith->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(decoration.size(), window->PictureRith->size());
+    for (int y = 0; y < decoration.height(); ++y)
+        for (int x = 0; x < decoration.width(); ++x)
+            QCOMPARE(qAlpha(decoration.pixel(x, y)), 255);
+    PaintedWidgets painted;
+    qApp->installEventFilter(&painted);
+    const std::vector<float> loud(2048, 0.25f), silence(2048, 0.0f);
+    for (const auto* frame : {&loud, &silence, &loud}) {
+        painted.widgets.clear();
+        window->Analyser().DrawFrame(frame->data());
+        QTRY_VERIFY(painted.widgets.contains(window->Board));
+        QVERIFY(!painted.widgets.contains(window->PictureRith));
+    }
 }
 
 void TestMainWindow::infoPanelTogglePushesTheListDown() {

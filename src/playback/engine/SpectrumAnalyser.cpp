@@ -19,7 +19,9 @@ void SpectrumAnalyser::Analyse(const HeardHistory& history, int lag, float* magn
         input_[i] = std::fabs(sample) < 1e-30f ? 0.0f : sample;
     }
     fft_.Transform(input_.data(), bins_.data());
-    // A sine of amplitude A at a bin centre yields A * n / 4 through the Hann window.
+    // A sine of amplitude A at a bin centre yields A * n / 4 through the Hann window. The bins of
+    // windowed samples are far from overflowing a float squared, so the plain root of the norm
+    // serves, at a fraction of what the overflow-safe std::abs costs.
     for (int k = 0; k < Bins; ++k)
-        magnitudes[k] = std::abs(bins_[k]) * 2.0f / n;
+        magnitudes[k] = std::sqrt(std::norm(bins_[k])) * 2.0f / n;
 }

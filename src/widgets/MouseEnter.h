@@ -8,7 +8,8 @@ class QWidget;
 // True when the widget under the mouse cursor (the innermost one) is not `widget`.
 bool MouseOutside(const QWidget* widget);
 
-// True when the innermost widget under the mouse cursor is one of `widgets`, all of one window.
-// The window system is asked where the cursor is only while it is over that window: a timer
-// asking it while the cursor is elsewhere would make a round trip to the display each time.
+// True when the innermost widget under the mouse cursor is one of `widgets`. The window system is
+// asked where the cursor is only while it is over one of them, as the widgets' enter and leave
+// events tell: a timer asking it while the cursor is elsewhere would make a round trip to the
+// display each time.
 bool MouseOverAnyOf(std::initializer_list<const QWidget*> widgets);

@@ -50,6 +50,7 @@ private slots:
     void shortTracksRunOutAndWrapToRowZero();
     void aTrackEndingAfterATabSwitchPlaysThatTabsRow();
     void pauseAndResumeKeepThePosition();
+    void progressLeavesTheBoxToTheHover();
     void endOfTrackCondition_data();
     void endOfTrackCondition();
     void nextRowStartsNearTheEndOfA180Point4SecondTrack();
@@ -216,6 +217,30 @@ void TestPlaybackController::pauseAndResumeKeepThePosition() {
     QCOMPARE(caption(*window), "Pause");
     QVERIFY(HeardSeconds(*window) < paused + 0.2);
     QTRY_VERIFY_WITH_TIMEOUT(HeardSeconds(*window) > paused + 0.3, 3000);
+}
+
+// While the cursor is over the seek bar, its hover preview owns the position box and the time
+// label: the progress steps leave both; once the cursor has left, the steps take them back.
+void TestPlaybackController::progressLeavesTheBoxToTheHover() {
+    auto window = StartMainWindow();
+    QVERIFY(window);
+    FillList(*window, {Tone(folders_->audio.path(), "a", 20)});
+    window->ucHyperListNG1_eHItemDblClick(0);
+    QTRY_COMPARE_WITH_TIMEOUT(window->state.TrackSeconds, 20, 2000);  // the preview needs the length
+    QWidget* bar = window->PicProcrutka;
+    const int hoverX = bar->width() * 3 / 4;  // ahead of anything played in this test
+    QTest::mouseMove(bar, QPoint(hoverX, 2));
+    QTRY_COMPARE(window->PicStatPoz->x(), bar->x() + hoverX);
+    const QString preview = window->Label5->text();
+    QVERIFY(preview.startsWith(QStringLiteral("0:1")));
+    const int hoveredAt = window->state.PositionSeconds;
+    QTRY_VERIFY_WITH_TIMEOUT(window->state.PositionSeconds >= hoveredAt + 2, 4000);
+    QCOMPARE(window->Label5->text(), preview);
+    QCOMPARE(window->PicStatPoz->x(), bar->x() + hoverX);
+
+    QTest::mouseMove(window->ucHyperListNG1, QPoint(5, 5));
+    QTRY_COMPARE(window->Label5->text(), TimeLabelText(window->state.PositionSeconds));
+    QVERIFY(window->PicStatPoz->x() < bar->x() + hoverX);
 }
 
 void TestPlaybackController::endOfTrackCondition_data() {

@@ -22,9 +22,14 @@ struct BarWindow {
     }
 };
 
-// Places the cursor at `global`; false when the platform cannot.
-bool placeCursor(const QPoint& global) {
+// Places the cursor at `global`; false when the platform cannot. Over `window`, the motion a
+// display reports after the cursor moved is delivered too (the offscreen platform sends none),
+// so that Qt tracks which of the window's widgets the cursor is over.
+bool placeCursor(QWidget& window, const QPoint& global) {
     QCursor::setPos(global);
+    const QPoint local = window.mapFromGlobal(global);
+    if (window.rect().contains(local))
+        QTest::mouseMove(&window, local);
     return QCursor::pos() == global;
 }
 
@@ -38,16 +43,16 @@ private slots:
         BarWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
 
-        if (!placeCursor(w.bar.mapToGlobal(QPoint(150, 10))))
+        if (!placeCursor(w.window, w.bar.mapToGlobal(QPoint(150, 10))))
             QSKIP("this platform cannot place the cursor");
         QVERIFY(!MouseOutside(&w.bar));
         QVERIFY(MouseOutside(&w.window));
 
-        placeCursor(w.bar.mapToGlobal(QPoint(10, 10)));  // over the child inside the bar
+        placeCursor(w.window, w.bar.mapToGlobal(QPoint(10, 10)));  // over the child inside the bar
         QVERIFY(MouseOutside(&w.bar));
         QVERIFY(!MouseOutside(&w.fill));
 
-        placeCursor(w.window.mapToGlobal(QPoint(250, 80)));
+        placeCursor(w.window, w.window.mapToGlobal(QPoint(250, 80)));
         QVERIFY(MouseOutside(&w.bar));
         QVERIFY(!MouseOutside(&w.window));
     }
@@ -60,7 +65,7 @@ private slots:
             bool over;
         } cases[] = {{{170, 30}, true}, {{30, 30}, true}, {{250, 80}, false}, {{-50, 30}, false}};
         for (const auto& [place, over] : cases) {
-            if (!placeCursor(w.window.mapToGlobal(place)))
+            if (!placeCursor(w.window, w.window.mapToGlobal(place)))
                 QSKIP("this platform cannot place the cursor");
             QTRY_COMPARE(w.window.underMouse(), w.window.rect().contains(place));
             QCOMPARE(MouseOverAnyOf({&w.bar, &w.fill}), over);

@@ -111,18 +111,16 @@ int SpectrumDisplay::barsTop(int height) const {
     return std::max(top, 0);
 }
 
-// Below the rows the bars reached in this frame or the last, the board is its background in both;
-// quiet music, and silence above all, repaint little or nothing.
+// Only where the bars and markers moved; text over the board, and the frame after it, show it
+// whole. Quiet music, and silence above all, repaint little or nothing.
 void SpectrumDisplay::updateChangedRows(int width, int height) {
-    const int top = barsTop(height);
+    const QRegion changed = changes_.Take(bars_, width, height);
     const bool overlaid = !state_.OverlayText.isEmpty();
-    if (wholeBoard_ || overlaid) {
+    if (wholeBoard_ || overlaid)
         board_.update();
-    } else {
-        const int changedTop = std::min(top, lastTop_);
-        board_.update(QRect(0, changedTop, width, height - changedTop));
-    }
-    lastTop_ = top;
+    else if (!changed.isEmpty())
+        board_.update(changed);
+    lastTop_ = barsTop(height);
     wholeBoard_ = overlaid;
 }
 

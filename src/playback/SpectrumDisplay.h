@@ -8,6 +8,7 @@
 // minimised; hiding or minimising the window pauses it, showing it again resumes it. A frame
 // allocates nothing unless an overlay text is drawn.
 
+#include "BoardChanges.h"
 #include "SpectrumBars.h"
 #include "modBass.h"
 
@@ -85,6 +86,7 @@ private:
     const MainWindowState& state_;
     Mscloll& wheel_;
     SpectrumBars bars_;
+    BoardChanges changes_;
     std::array<float, SpectrumBars::Bins> magnitudes_{};
     QImage boardPicture_;  // the board's picture kept at start
     QImage background_;    // boardPicture_ on the background colour, at the canvas's size

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
 
 using namespace EngineTest;
 
@@ -104,6 +106,7 @@ private slots:
     void overlayStartsFifteenPixelsLeftPerCharacter();
     void firstFrameClearsTheStartPicture();
     void framesRepaintOnlyTheRowsThatChange();
+    void framesRepaintEveryPixelTheyChange();
     void levelIndicatorFollowsTheLastBar();
     void timerRunsOnlyWhileTheWindowIsShown();
     void toneStandsHighestAtItsBin();
@@ -343,6 +346,47 @@ void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
     a.host.state.OverlayText.clear();
     QCOMPARE(frame(silence), board);  // the text goes
     QCOMPARE(frame(silence), QRect());
+}
+
+// Over frames of random spectra, loud and quiet, every pixel a frame changes on the board lies in
+// the part it repaints; loud low bars over silent high ones repaint the low strips alone.
+void TestSpectrumDisplay::framesRepaintEveryPixelTheyChange() {
+    Analyser a(700);
+    QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
+    PaintedArea area;
+    a.host.Board->installEventFilter(&area);
+    const auto frame = [&](const Magnitudes& m) {
+        area.painted = QRegion();
+        const QImage before = a.canvas().copy();
+        a.draw(m);
+        static_cast<void>(QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250));  // or nothing came
+        QRegion changed;
+        for (int y = 0; y < BoardHeight; ++y)
+            for (int x = 0; x < 700; ++x)
+                if (a.canvas().pixel(x, y) != before.pixel(x, y))
+                    changed += QRect(x, y, 1, 1);
+        return std::pair(changed, area.painted);
+    };
+    frame(uniform(0));  // the first frame shows the whole board
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<float> level(0.0f, 0.4f);
+    for (int i = 0; i < 40; ++i) {
+        Magnitudes m = uniform(0);
+        const float loudness = i % 8 < 4 ? 1.0f : 0.1f;  // loud stretches and quiet ones
+        for (float& magnitude : m)
+            magnitude = level(random) * loudness;
+        const auto [changed, painted] = frame(m);
+        QVERIFY2((changed - painted).isEmpty(), qPrintable(QStringLiteral("frame %1").arg(i)));
+    }
+    for (int i = 0; i < 80; ++i)  // everything falls down
+        a.draw(uniform(0));
+    frame(uniform(0));
+
+    Magnitudes low = uniform(0);
+    std::fill(low.begin() + 1, low.begin() + 9, 0.25f);  // bars 0 to 7, in the first strip
+    const auto [changed, painted] = frame(low);
+    QVERIFY((changed - painted).isEmpty());
+    QCOMPARE(painted.boundingRect(), QRect(0, BoardHeight - 66, BoardChanges::StripBars * 5, 66));
 }
 
 void TestSpectrumDisplay::levelIndicatorFollowsTheLastBar() {

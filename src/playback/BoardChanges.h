@@ -1,0 +1,34 @@
+#pragma once
+// Where an analyser frame differs from the frame before it, in a few rectangles. A bar column's
+// pixels depend only on whether a row lies in the bar, in its marker or in neither: above the
+// highest top of its bar or marker in both frames it is background in both, and below the lower of
+// its two bar tops it is bar in both. The board is cut into strips of StripBars bars, and each
+// strip changes from the highest such top of its bars to the lowest of their bar tops; a board of
+// quiet high bars under loud low ones thus sends the display a fraction of its pixels.
+
+#include "SpectrumBars.h"
+
+#include <QRegion>
+
+#include <array>
+#include <cstdint>
+
+class BoardChanges {
+public:
+    // Bars per strip: few enough rectangles for the window system, narrow enough to follow the
+    // spectrum's slope.
+    static constexpr int StripBars = 16;
+
+    // The part of a `width` x `height` board where the frame `bars` holds now differs from the
+    // frame last taken; the whole board when the bar count or height changed since.
+    QRegion Take(const SpectrumBars& bars, int width, int height);
+
+private:
+    struct Tops {
+        int16_t bar = 0;     // first row of the bar, `height` for none
+        int16_t marker = 0;  // first row of the marker, off the board when it has fallen below
+    };
+    std::array<Tops, SpectrumBars::MaxBars> last_{};
+    int lastBars_ = -1;
+    int lastHeight_ = -1;
+};

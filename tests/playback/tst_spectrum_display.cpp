@@ -87,6 +87,20 @@ struct Analyser {
     const QImage& canvas() { return host.Board->Canvas(); }
     void draw(const Magnitudes& m) { display.DrawFrame(m.data()); }
 };
+
+// A shown analyser whose frames report the part of the board they repainted.
+struct WatchedAnalyser : Analyser {
+    PaintedArea area;
+
+    explicit WatchedAnalyser(int boardWidth) : Analyser(boardWidth) { host.Board->installEventFilter(&area); }
+    QRegion drawAndAwaitPaint(const Magnitudes& m) {
+        area.painted = QRegion();
+        draw(m);
+        // The window's update request comes through a timer.
+        static_cast<void>(QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250));  // or nothing came
+        return area.painted;
+    }
+};
 }  // namespace
 
 class TestSpectrumDisplay : public QObject {
@@ -319,17 +333,9 @@ void TestSpectrumDisplay::firstFrameClearsTheStartPicture() {
 // A frame repaints the rows its bars and markers reach or reached in the last frame, and nothing
 // once all are down; text over the board, and the frame after it, repaint it whole.
 void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
-    Analyser a(700);
+    WatchedAnalyser a(700);
     QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
-    PaintedArea area;
-    a.host.Board->installEventFilter(&area);
-    const auto frame = [&](const Magnitudes& m) {
-        area.painted = QRegion();
-        a.draw(m);
-        // The window's update request comes through a timer.
-        static_cast<void>(QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250));  // or nothing came
-        return area.painted.boundingRect();
-    };
+    const auto frame = [&](const Magnitudes& m) { return a.drawAndAwaitPaint(m).boundingRect(); };
     const Magnitudes silence = uniform(0);
     const QRect board = a.host.Board->rect();
     QCOMPARE(frame(silence), board);  // the first frame shows the whole board
@@ -351,21 +357,17 @@ void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
 // Over frames of random spectra, loud and quiet, every pixel a frame changes on the board lies in
 // the part it repaints; loud low bars over silent high ones repaint the low strips alone.
 void TestSpectrumDisplay::framesRepaintEveryPixelTheyChange() {
-    Analyser a(700);
+    WatchedAnalyser a(700);
     QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
-    PaintedArea area;
-    a.host.Board->installEventFilter(&area);
     const auto frame = [&](const Magnitudes& m) {
-        area.painted = QRegion();
         const QImage before = a.canvas().copy();
-        a.draw(m);
-        static_cast<void>(QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250));  // or nothing came
+        const QRegion painted = a.drawAndAwaitPaint(m);
         QRegion changed;
         for (int y = 0; y < BoardHeight; ++y)
             for (int x = 0; x < 700; ++x)
                 if (a.canvas().pixel(x, y) != before.pixel(x, y))
                     changed += QRect(x, y, 1, 1);
-        return std::pair(changed, area.painted);
+        return std::pair(changed, painted);
     };
     frame(uniform(0));  // the first frame shows the whole board
     std::mt19937 random(20261215);

@@ -121,6 +121,7 @@ private slots:
     void firstFrameClearsTheStartPicture();
     void framesRepaintOnlyTheRowsThatChange();
     void framesRepaintEveryPixelTheyChange();
+    void changedPartIsBandedAsQtKeepsRegions();
     void levelIndicatorFollowsTheLastBar();
     void timerRunsOnlyWhileTheWindowIsShown();
     void toneStandsHighestAtItsBin();
@@ -389,6 +390,48 @@ void TestSpectrumDisplay::framesRepaintEveryPixelTheyChange() {
     const auto [changed, painted] = frame(low);
     QVERIFY((changed - painted).isEmpty());
     QCOMPARE(painted.boundingRect(), QRect(0, BoardHeight - 66, BoardChanges::StripBars * 5, 66));
+}
+
+// The changed part is built as Qt's banded rectangles rather than by Qt's union: sorted by top,
+// then left; the rectangles of a band share their top and height and neither touch nor overlap;
+// bands do not overlap. Its area is that of its rectangles' union.
+void TestSpectrumDisplay::changedPartIsBandedAsQtKeepsRegions() {
+    constexpr int width = 700;
+    SpectrumBars bars;
+    bars.SetSpectrumWidth(width);
+    BoardChanges changes;
+    QCOMPARE(changes.Take(bars, width, BoardHeight), QRegion(0, 0, width, BoardHeight));
+    std::mt19937 random(1215);
+    std::uniform_real_distribution<float> level(0.0f, 0.4f);
+    for (int frame = 0; frame < 60; ++frame) {
+        Magnitudes m;
+        const float loudness = frame % 10 < 5 ? 1.0f : 0.05f;
+        for (float& magnitude : m)
+            magnitude = level(random) * loudness;
+        bars.Advance(m.data());
+        const QRegion changed = changes.Take(bars, width, BoardHeight);
+        QRegion united;
+        long area = 0;
+        QRect previous;
+        for (const QRect& rect : changed) {
+            QVERIFY(QRect(0, 0, width, BoardHeight).contains(rect));
+            if (!previous.isNull()) {
+                if (rect.top() == previous.top()) {
+                    QCOMPARE(rect.height(), previous.height());
+                    QVERIFY(rect.left() > previous.right() + 1);
+                } else {
+                    QVERIFY(rect.top() > previous.bottom());
+                }
+            }
+            previous = rect;
+            united += rect;
+            area += long(rect.width()) * rect.height();
+        }
+        long unitedArea = 0;
+        for (const QRect& rect : united)
+            unitedArea += long(rect.width()) * rect.height();
+        QCOMPARE(area, unitedArea);
+    }
 }
 
 void TestSpectrumDisplay::levelIndicatorFollowsTheLastBar() {

@@ -1,59 +1,16 @@
 #include "BoardChanges.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 // Bars are drawn on a pitch of 5 pixels.
 constexpr int BarPitch = 5;
 
-// Rows [top, bottom) of columns [left, right) changed.
-struct Strip {
-    int left, right, top, bottom;
-};
-
-// The union of strips that lie side by side, left to right, as the y-x banded rectangles a
-// QRegion keeps, built directly: QRegion's union of one rectangle at a time costs more than
-// drawing the frame. A band holds the rows between two consecutive strip edges; the strips
-// covering it that touch form one rectangle, and a band that repeats the one above extends it.
-QRegion banded(const std::vector<Strip>& strips) {
-    std::vector<int> edges;
-    for (const Strip& strip : strips)
-        edges.insert(edges.end(), {strip.top, strip.bottom});
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<QRect> rects;
-    std::size_t lastBandStart = 0;
-    for (std::size_t edge = 0; edge + 1 < edges.size(); ++edge) {
-        const int top = edges[edge], bottom = edges[edge + 1];
-        const std::size_t bandStart = rects.size();
-        for (const Strip& strip : strips) {
-            if (strip.top > top || strip.bottom < bottom)
-                continue;
-            if (rects.size() > bandStart && rects.back().x() + rects.back().width() == strip.left)
-                rects.back().setRight(strip.right - 1);
-            else
-                rects.emplace_back(strip.left, top, strip.right - strip.left, bottom - top);
-        }
-        const auto band = [&](std::size_t start, std::size_t end) {
-            std::vector<std::pair<int, int>> spans;
-            for (std::size_t i = start; i < end; ++i)
-                spans.emplace_back(rects[i].left(), rects[i].right());
-            return spans;
-        };
-        const bool repeats = bandStart > lastBandStart && rects[bandStart - 1].bottom() + 1 == top &&
-                             band(lastBandStart, bandStart) == band(bandStart, rects.size());
-        if (repeats) {
-            for (std::size_t i = lastBandStart; i < bandStart; ++i)
-                rects[i].setBottom(bottom - 1);
-            rects.resize(bandStart);
-        } else if (rects.size() > bandStart) {
-            lastBandStart = bandStart;
-        }
-    }
-    QRegion region;
-    region.setRects(rects.data(), int(rects.size()));
-    return region;
+// Whether rectangles [first, middle) and [middle, end) span the same columns, one for one.
+bool sameColumns(const std::vector<QRect>& rects, std::size_t first, std::size_t middle, std::size_t end) {
+    return middle - first == end - middle &&
+           std::equal(rects.begin() + first, rects.begin() + middle, rects.begin() + middle,
+                      [](const QRect& a, const QRect& b) { return a.left() == b.left() && a.right() == b.right(); });
 }
 }  // namespace
 
@@ -62,7 +19,7 @@ QRegion BoardChanges::Take(const SpectrumBars& bars, int width, int height) {
     const bool whole = count != lastBars_ || height != lastHeight_;
     lastBars_ = count;
     lastHeight_ = height;
-    std::vector<Strip> strips;
+    strips_.clear();
     for (int first = 0; first < count; first += StripBars) {
         int top = height, bottom = 0;
         for (int i = first; i < std::min(first + StripBars, count); ++i) {
@@ -78,7 +35,41 @@ QRegion BoardChanges::Take(const SpectrumBars& bars, int width, int height) {
         bottom = std::min(bottom, height);
         const int left = first * BarPitch;
         if (top < bottom && left < width)
-            strips.push_back({left, std::min(left + StripBars * BarPitch, width), top, bottom});
+            strips_.push_back({left, std::min(left + StripBars * BarPitch, width), top, bottom});
     }
-    return whole ? QRegion(0, 0, width, height) : banded(strips);
+    return whole ? QRegion(0, 0, width, height) : banded();
+}
+
+// A band holds the rows between two consecutive strip edges; the strips covering it that touch
+// form one rectangle, and a band that spans the same columns as the one just above extends it.
+QRegion BoardChanges::banded() {
+    edges_.clear();
+    for (const Strip& strip : strips_)
+        edges_.insert(edges_.end(), {strip.top, strip.bottom});
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    rects_.clear();
+    std::size_t lastBand = 0;
+    for (std::size_t edge = 0; edge + 1 < edges_.size(); ++edge) {
+        const int top = edges_[edge], bottom = edges_[edge + 1];
+        const std::size_t band = rects_.size();
+        for (const Strip& strip : strips_) {
+            if (strip.top > top || strip.bottom < bottom)
+                continue;
+            if (rects_.size() > band && rects_.back().right() + 1 == strip.left)
+                rects_.back().setRight(strip.right - 1);
+            else
+                rects_.emplace_back(strip.left, top, strip.right - strip.left, bottom - top);
+        }
+        if (band > lastBand && rects_[band - 1].bottom() + 1 == top && sameColumns(rects_, lastBand, band, rects_.size())) {
+            for (std::size_t i = lastBand; i < band; ++i)
+                rects_[i].setBottom(bottom - 1);
+            rects_.resize(band);
+        } else if (rects_.size() > band) {
+            lastBand = band;
+        }
+    }
+    QRegion region;
+    region.setRects(rects_.data(), int(rects_.size()));
+    return region;
 }

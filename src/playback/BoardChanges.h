@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class BoardChanges {
 public:
@@ -24,6 +25,15 @@ public:
     QRegion Take(const SpectrumBars& bars, int width, int height);
 
 private:
+    // Rows [top, bottom) of columns [left, right) changed.
+    struct Strip {
+        int left, right, top, bottom;
+    };
+    // The union of the strips, which lie side by side left to right, as the y-x banded rectangles
+    // a QRegion keeps, built directly: QRegion's union of one rectangle at a time costs more than
+    // drawing the frame.
+    QRegion banded();
+
     struct Tops {
         int16_t bar = 0;     // first row of the bar, `height` for none
         int16_t marker = 0;  // first row of the marker, off the board when it has fallen below
@@ -31,4 +41,8 @@ private:
     std::array<Tops, SpectrumBars::MaxBars> last_{};
     int lastBars_ = -1;
     int lastHeight_ = -1;
+    // Kept between frames so that a frame allocates only its region.
+    std::vector<Strip> strips_;
+    std::vector<int> edges_;
+    std::vector<QRect> rects_;
 };

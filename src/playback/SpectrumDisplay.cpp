@@ -28,23 +28,25 @@ constexpr int OverlayCharWidth = 15, OverlayTop = 3;
 // The level indicator under the volume track and its scale, pixels; its width follows the music.
 constexpr QRect LevelPlace(387, 158, 0, 5);
 
-// Copies a `width` x `height` block whose top left is (0, sourceTop) in `source` to (left, top) in
-// `target`, clipped to `source` and to the first `limitWidth` x `limitHeight` pixels of `target`.
-// Both pictures are 32-bit.
-void copyBlock(QImage& target, int limitWidth, int limitHeight, int left, int top, const QImage& source, int sourceTop,
-               int width, int height) {
+// Copies a `width` x `height` block whose top left is (sourceLeft, sourceTop) in `source` to
+// (left, top) in `target`, clipped to `source` and to the first `limitWidth` x `limitHeight` pixels
+// of `target`. Both pictures are 32-bit.
+void copyBlock(QImage& target, int limitWidth, int limitHeight, int left, int top, const QImage& source, int sourceLeft,
+               int sourceTop, int width, int height) {
     const int firstRow = std::max({0, -top, -sourceTop});
     const int endRow = std::min({height, limitHeight - top, source.height() - sourceTop});
-    const int firstColumn = std::max(0, -left);
-    const int endColumn = std::min({width, limitWidth - left, source.width()});
-    if (firstColumn >= endColumn)
+    const int firstColumn = std::max({0, -left, -sourceLeft});
+    const int endColumn = std::min({width, limitWidth - left, source.width() - sourceLeft});
+    if (firstColumn >= endColumn || firstRow >= endRow)
         return;
     const std::size_t bytes = std::size_t(endColumn - firstColumn) * sizeof(QRgb);
-    for (int row = firstRow; row < endRow; ++row) {
-        auto* to = reinterpret_cast<QRgb*>(target.scanLine(top + row)) + left + firstColumn;
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sourceTop + row)) + firstColumn;
-        std::memcpy(to, from, bytes);
-    }
+    uchar* const to = target.bits();  // detaches once, not once a row
+    const qsizetype toStride = target.bytesPerLine(), fromStride = source.bytesPerLine();
+    for (int row = firstRow; row < endRow; ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(to + (top + row) * toStride) + left + firstColumn,
+                    reinterpret_cast<const QRgb*>(source.constBits() + (sourceTop + row) * fromStride) + sourceLeft +
+                        firstColumn,
+                    bytes);
 }
 
 QImage gradientPicture(int index) {
@@ -87,6 +89,9 @@ void SpectrumDisplay::DrawSpectrum(modBass::DWORD channel) {
     DrawFrame(magnitudes_.data());
 }
 
+// Only where the bars and markers moved is the board laid anew and shown again; text over the
+// board, and the frame after it, take it whole. Quiet music, and silence above all, repaint
+// little or nothing.
 void SpectrumDisplay::DrawFrame(const float* magnitudes) {
     bars_.Advance(magnitudes);
     QImage& canvas = board_.Canvas();
@@ -94,33 +99,20 @@ void SpectrumDisplay::DrawFrame(const float* magnitudes) {
         return;
     const int width = std::min(board_.width(), canvas.width());
     const int height = std::min(board_.height(), canvas.height());
-    clearBoard(canvas, wholeBoard_ ? 0 : std::clamp(lastTop_, 0, canvas.height()));
+    const QRegion changed = changes_.Take(bars_, width, height);
+    const bool overlaid = !state_.OverlayText.isEmpty();
+    const bool whole = wholeBoard_ || overlaid;
+    clearBoard(canvas, whole ? QRegion(canvas.rect()) : changed);
     drawBars(canvas, width, height);
-    if (!state_.OverlayText.isEmpty())
+    if (overlaid)
         drawOverlay(canvas, board_.width());
     const int bars = bars_.BarCount();
     const int lastHeight = bars > 0 ? bars_.Height(bars - 1) : 0;
     Label9->resize((state_.VolumeLevel / 1000) * lastHeight, Label9->height());
-    updateChangedRows(width, height);
-}
-
-int SpectrumDisplay::barsTop(int height) const {
-    int top = height;
-    for (int i = 0; i < bars_.BarCount(); ++i)
-        top = std::min(top, height - std::max<int>(bars_.PeakHeight(i), bars_.Height(i)));
-    return std::max(top, 0);
-}
-
-// Only where the bars and markers moved; text over the board, and the frame after it, show it
-// whole. Quiet music, and silence above all, repaint little or nothing.
-void SpectrumDisplay::updateChangedRows(int width, int height) {
-    const QRegion changed = changes_.Take(bars_, width, height);
-    const bool overlaid = !state_.OverlayText.isEmpty();
-    if (wholeBoard_ || overlaid)
+    if (whole)
         board_.update();
     else if (!changed.isEmpty())
         board_.update(changed);
-    lastTop_ = barsTop(height);
     wholeBoard_ = overlaid;
 }
 
@@ -180,18 +172,19 @@ void SpectrumDisplay::followWindow() {
         tmrSpectrum->stop();
 }
 
-// The board's kept picture on the background colour, from `firstRow` down: the rows above it are
-// background still, as no bar or marker of the last frame reached them. Remade only when the
-// canvas has grown, and then laid whole.
-void SpectrumDisplay::clearBoard(QImage& canvas, int firstRow) {
+// The board's kept picture on the background colour, laid over `area`: elsewhere the board shows
+// what this frame would lay there too. Remade only when the canvas has grown, and then laid whole.
+void SpectrumDisplay::clearBoard(QImage& canvas, const QRegion& area) {
     if (background_.size() != canvas.size() || background_.format() != canvas.format()) {
         background_ = QImage(canvas.size(), canvas.format());
         background_.fill(QColor(BoardBackground));
         QPainter(&background_).drawImage(0, 0, boardPicture_);
-        firstRow = 0;
+        std::memcpy(canvas.bits(), background_.constBits(), std::size_t(canvas.sizeInBytes()));
+        return;
     }
-    const qsizetype offset = qsizetype(firstRow) * canvas.bytesPerLine();
-    std::memcpy(canvas.bits() + offset, background_.constBits() + offset, std::size_t(canvas.sizeInBytes() - offset));
+    for (const QRect& rect : area)
+        copyBlock(canvas, canvas.width(), canvas.height(), rect.left(), rect.top(), background_, rect.left(), rect.top(),
+                  rect.width(), rect.height());
 }
 
 void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {
@@ -199,9 +192,9 @@ void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {
     for (int i = 0; i < bars_.BarCount(); ++i) {
         const int peak = bars_.PeakHeight(i);
         const int h = bars_.Height(i);
-        copyBlock(canvas, width, height, BarPitch * i, height - peak, grad, gradientHeight - peak - 3, BarWidth,
+        copyBlock(canvas, width, height, BarPitch * i, height - peak, grad, 0, gradientHeight - peak - 3, BarWidth,
                   MarkerHeight);
-        copyBlock(canvas, width, height, BarPitch * i, height - h, grad, gradientHeight - h, BarWidth, h);
+        copyBlock(canvas, width, height, BarPitch * i, height - h, grad, 0, gradientHeight - h, BarWidth, h);
     }
 }
 

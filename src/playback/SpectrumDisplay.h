@@ -6,7 +6,8 @@
 //
 // The analyser runs while playback wants it (StartAnalyser) and the window is shown and not
 // minimised; hiding or minimising the window pauses it, showing it again resumes it. A frame
-// allocates nothing unless an overlay text is drawn.
+// lays anew and repaints only the part of the board where its bars and markers moved, and
+// allocates only that part's region unless an overlay text is drawn.
 
 #include "BoardChanges.h"
 #include "SpectrumBars.h"
@@ -74,13 +75,9 @@ protected:
 
 private:
     void followWindow();
-    void clearBoard(QImage& canvas, int firstRow);
+    void clearBoard(QImage& canvas, const QRegion& area);
     void drawBars(QImage& canvas, int width, int height);
     void drawOverlay(QImage& canvas, int boardWidth);
-    // The top row the bars and their markers reach on a board `height` pixels high.
-    int barsTop(int height) const;
-    // Asks for the board to be shown again where this frame can differ from the last.
-    void updateChangedRows(int width, int height);
 
     PictureBox& board_;
     const MainWindowState& state_;
@@ -93,7 +90,6 @@ private:
     QFont font_;
     int fontAscent_ = 0;
     bool wanted_ = false;  // playback has started the analyser and not stopped it
-    int lastTop_ = 0;        // barsTop of the last frame shown
     bool wholeBoard_ = true;  // the next frame shows the whole board: the last had text over it,
                               // the background changed or the board stood still
 };

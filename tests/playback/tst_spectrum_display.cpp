@@ -42,6 +42,14 @@ int topmostPainted(const QImage& canvas, int x) {
     return BoardHeight;
 }
 
+// Rows of column `x` that hold anything but the board's background.
+int paintedRows(const QImage& canvas, int x) {
+    int rows = 0;
+    for (int y = 0; y < BoardHeight; ++y)
+        rows += canvas.pixel(x, y) != Background;
+    return rows;
+}
+
 // Leftmost column that holds anything but background.
 int leftmostPainted(const QImage& canvas, int width) {
     for (int x = 0; x < width; ++x)
@@ -356,7 +364,8 @@ void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
 }
 
 // Over frames of random spectra, loud and quiet, every pixel a frame changes on the board lies in
-// the part it repaints; loud low bars over silent high ones repaint the low strips alone.
+// the part it repaints, and each bar's column shows the bar and its marker alone, nothing left of
+// earlier frames; loud low bars over silent high ones repaint the low strips alone.
 void TestSpectrumDisplay::framesRepaintEveryPixelTheyChange() {
     WatchedAnalyser a(700);
     QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
@@ -380,6 +389,16 @@ void TestSpectrumDisplay::framesRepaintEveryPixelTheyChange() {
             magnitude = level(random) * loudness;
         const auto [changed, painted] = frame(m);
         QVERIFY2((changed - painted).isEmpty(), qPrintable(QStringLiteral("frame %1").arg(i)));
+        // Rows above the gradient's reach stay background; a marker takes the gradient 3 rows higher.
+        const int reach = BoardHeight - a.display.grad.height();
+        for (int bar = 0; bar < 700 / 5; ++bar) {
+            const int top = BoardHeight - a.display.Bars().Height(bar);
+            const int marker = BoardHeight - a.display.Bars().PeakHeight(bar);
+            int rows = 0;
+            for (int y = 0; y < BoardHeight; ++y)
+                rows += (y >= top && y >= reach) || (y >= marker && y < marker + 2 && y >= reach + 3);
+            QCOMPARE(paintedRows(a.canvas(), 5 * bar), rows);
+        }
     }
     for (int i = 0; i < 80; ++i)  // everything falls down
         a.draw(uniform(0));

@@ -10,8 +10,10 @@
 namespace {
 
 // How often the decoder thread of a playing channel looks for room in its full ring. The callback
-// cannot wake it (that would take a lock), and the ring holds 370 ms, far more than this.
-constexpr auto RefillInterval = std::chrono::milliseconds(50);
+// cannot wake it (that would take a lock). The ring holds 370 ms: a look every third of that
+// still finds it two thirds full at worst, and each wake-up, which costs the thread more than
+// decoding the blocks it refills, comes seldom enough.
+constexpr auto RefillInterval = std::chrono::milliseconds(120);
 
 }  // namespace
 

@@ -16,8 +16,9 @@ bool sameColumns(const std::vector<QRect>& rects, std::size_t first, std::size_t
 
 QRegion BoardChanges::Take(const SpectrumBars& bars, int width, int height) {
     const int count = bars.BarCount();
-    const bool whole = count != lastBars_ || height != lastHeight_;
+    const bool whole = count != lastBars_ || width != lastWidth_ || height != lastHeight_;
     lastBars_ = count;
+    lastWidth_ = width;
     lastHeight_ = height;
     strips_.clear();
     for (int first = 0; first < count; first += StripBars) {

@@ -21,7 +21,7 @@ public:
     static constexpr int StripBars = 16;
 
     // The part of a `width` x `height` board where the frame `bars` holds now differs from the
-    // frame last taken; the whole board when the bar count or height changed since.
+    // frame last taken; the whole board when the bar count or the board's size changed since.
     QRegion Take(const SpectrumBars& bars, int width, int height);
 
 private:
@@ -40,6 +40,7 @@ private:
     };
     std::array<Tops, SpectrumBars::MaxBars> last_{};
     int lastBars_ = -1;
+    int lastWidth_ = -1;
     int lastHeight_ = -1;
     // Kept between frames so that a frame allocates only its region.
     std::vector<Strip> strips_;

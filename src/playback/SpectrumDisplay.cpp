@@ -122,6 +122,7 @@ void SpectrumDisplay::ResetSpectrumWidths() { bars_.ResetWidths(); }
 
 void SpectrumDisplay::Board_Click() {
     grad = ImageP[GradientIndex];
+    wholeBoard_ = true;  // bars that stand still change colour too
     INI::WriteSetting(ProgramFolder::SettingsPath(), Section, GradientKey, QString::number(GradientIndex));
     GradientIndex = static_cast<int16_t>((GradientIndex + 1) % int(ImageP.size()));
     wheel_.Ficus();

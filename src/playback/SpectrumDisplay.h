@@ -91,5 +91,5 @@ private:
     int fontAscent_ = 0;
     bool wanted_ = false;  // playback has started the analyser and not stopped it
     bool wholeBoard_ = true;  // the next frame shows the whole board: the last had text over it,
-                              // the background changed or the board stood still
+                              // the background or gradient changed or the board stood still
 };

@@ -340,7 +340,8 @@ void TestSpectrumDisplay::firstFrameClearsTheStartPicture() {
 }
 
 // A frame repaints the rows its bars and markers reach or reached in the last frame, and nothing
-// once all are down; text over the board, and the frame after it, repaint it whole.
+// once all are down; text over the board, and the frame after it, a new gradient and a new board
+// size lay and repaint it whole.
 void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
     WatchedAnalyser a(700);
     QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
@@ -361,6 +362,23 @@ void TestSpectrumDisplay::framesRepaintOnlyTheRowsThatChange() {
     a.host.state.OverlayText.clear();
     QCOMPARE(frame(silence), board);  // the text goes
     QCOMPARE(frame(silence), QRect());
+
+    // Loud bars standing still repaint nothing, until a click changes their colours.
+    frame(uniform(0.25f));
+    QCOMPARE(frame(uniform(0.25f)), QRect());
+    a.display.Board_Click();
+    QCOMPARE(frame(uniform(0.25f)), board);
+    QCOMPARE(frame(uniform(0.25f)), QRect());
+
+    // A board narrowed by a few columns (fewer than change the bar count) keeps them in its picture;
+    // the bars there fall, and when it grows again they show background, nothing left of the bars.
+    a.host.Board->resize(690, BoardHeight);
+    for (int frames = 0; frames < 100; ++frames)
+        a.draw(silence);
+    a.host.Board->resize(700, BoardHeight);
+    frame(silence);
+    for (int x = 690; x < 700; ++x)
+        QCOMPARE(topmostPainted(a.canvas(), x), BoardHeight);
 }
 
 // Over frames of random spectra, loud and quiet, every pixel a frame changes on the board lies in

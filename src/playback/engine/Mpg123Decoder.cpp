@@ -6,15 +6,31 @@
 #include <soxr.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 // Stereo float frames decoded per read: MPEG frames hold 384 to 1152 of them.
 constexpr std::size_t BlockFrames = 1152 * 4;
 
+// Left to itself mpg123 reads each frame with a system call of its own, some 40 a second; through
+// stdio's buffer the file is read this much at a time.
+constexpr std::size_t ReadBufferBytes = 64 * 1024;
+
 bool LibraryReady() {
     static const bool ready = mpg123_init() == MPG123_OK;  // once per process; thread-safe from 1.27 on
     return ready;
+}
+
+mpg123_ssize_t readFile(void* file, void* buffer, std::size_t bytes) {
+    auto* stream = static_cast<std::FILE*>(file);
+    const std::size_t read = std::fread(buffer, 1, bytes, stream);
+    return read == 0 && std::ferror(stream) ? -1 : mpg123_ssize_t(read);
+}
+
+off_t seekFile(void* file, off_t offset, int whence) {
+    auto* stream = static_cast<std::FILE*>(file);
+    return fseeko(stream, offset, whence) == 0 ? ftello(stream) : -1;
 }
 
 }  // namespace
@@ -49,7 +65,10 @@ int Mpg123Decoder::openFile(const std::string& path) {
     mpg123_rates(&rates, &rateCount);
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle_, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_open(handle_, path.c_str()) != MPG123_OK)
+    file_.reset(std::fopen(path.c_str(), "rbe"));
+    if (!file_ || std::setvbuf(file_.get(), nullptr, _IOFBF, ReadBufferBytes) != 0 ||
+        mpg123_replace_reader_handle(handle_, &readFile, &seekFile, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle_, file_.get()) != MPG123_OK)
         return modBass::ErrorFileOpen;
     long rate = 0;
     int channels = 0, encoding = 0;

@@ -7,6 +7,7 @@
 #include "PendingFrames.h"
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ private:
 
     const int outputRate_;
     SourceInfo info_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};  // outlives handle_
     mpg123_handle_struct* handle_ = nullptr;
     long decodedRate_ = 0;       // the rate mpg123 decodes at now
     soxr* resampler_ = nullptr;  // null while that is the output rate

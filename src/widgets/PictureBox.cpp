@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cstring>
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -25,11 +27,39 @@ void PictureBox::PrintCentred(const QString& text, const QFont& font) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
+    if (canvas_.rect().contains(rect()) && copyIntoWindowPicture(event->region()))
+        return;
+    QPainter painter(this);  // clipped to the event's region already
     if (!canvas_.rect().contains(rect()))
         painter.fillRect(rect(), palette().window());
     painter.drawImage(0, 0, canvas_);
+}
+
+// A repaint draws into the window's picture, where the canvas's rows can go as they are when
+// that picture has the canvas's pixels at one pixel a point. Setting up a painter costs more than
+// copying the few thousand pixels an analyser frame changes.
+bool PictureBox::copyIntoWindowPicture(const QRegion& region) {
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return false;
+    auto* picture = static_cast<QImage*>(device);
+    const bool samePixels = picture->format() == QImage::Format_RGB32 ||
+                            picture->format() == QImage::Format_ARGB32_Premultiplied;  // RGB32 is opaque ARGB
+    if (!samePixels || picture->depth() != canvas_.depth() || picture->devicePixelRatio() != 1.0)
+        return false;
+    const QRect pictureRect = picture->rect();
+    for (const QRect& rect : region) {
+        const QRect target = rect.translated(-offset) & pictureRect;
+        const QRect source = target.translated(offset);
+        if (target.isEmpty() || !canvas_.rect().contains(source))
+            continue;
+        const std::size_t bytes = std::size_t(target.width()) * sizeof(QRgb);
+        for (int row = 0; row < target.height(); ++row)
+            std::memcpy(picture->scanLine(target.top() + row) + target.left() * sizeof(QRgb),
+                        canvas_.constScanLine(source.top() + row) + source.left() * sizeof(QRgb), bytes);
+    }
+    return true;
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) { growCanvas(event->size()); }

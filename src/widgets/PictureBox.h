@@ -26,6 +26,9 @@ protected:
 
 private:
     void growCanvas(const QSize& size);
+    // Copies `region` of the canvas straight into the picture a repaint draws into; false when
+    // that picture cannot take the canvas's pixels as they are.
+    bool copyIntoWindowPicture(const QRegion& region);
 
     QImage canvas_;
     QColor foreColor_ = Qt::black;

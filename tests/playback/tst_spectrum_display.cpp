@@ -9,6 +9,7 @@
 #include "SpectrumDisplay.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +67,14 @@ uint brightestIn(const QImage& canvas, int width) {
             if (qGray(canvas.pixel(x, y)) > qGray(brightest))
                 brightest = canvas.pixel(x, y);
     return brightest & 0xFFFFFF;
+}
+
+// What the shown window has on the screen over `area` of its `widget`.
+QImage onScreen(QWidget& widget, const QRect& area) {
+    QWidget* window = widget.window();
+    const QRect inWindow = area.translated(widget.mapTo(window, QPoint(0, 0)));
+    return window->screen()->grabWindow(window->winId(), inWindow.x(), inWindow.y(), inWindow.width(),
+                                        inWindow.height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The part of a widget its paint events covered.
@@ -407,6 +416,9 @@ void TestSpectrumDisplay::framesRepaintEveryPixelTheyChange() {
             magnitude = level(random) * loudness;
         const auto [changed, painted] = frame(m);
         QVERIFY2((changed - painted).isEmpty(), qPrintable(QStringLiteral("frame %1").arg(i)));
+        const QRect board(0, 0, 700, BoardHeight);
+        QVERIFY2(onScreen(*a.host.Board, board) == a.canvas().copy(board).convertToFormat(QImage::Format_RGB32),
+                 qPrintable(QStringLiteral("frame %1 on the screen").arg(i)));
         // Rows above the gradient's reach stay background; a marker takes the gradient 3 rows higher.
         const int reach = BoardHeight - a.display.grad.height();
         for (int bar = 0; bar < 700 / 5; ++bar) {

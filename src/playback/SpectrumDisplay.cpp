@@ -1,6 +1,7 @@
 #include "SpectrumDisplay.h"
 
 #include "INI.h"
+#include "LevelIndicator.h"
 #include "MainWindowState.h"
 #include "Mscloll.h"
 #include "PictureBox.h"
@@ -9,7 +10,6 @@
 #include "SettingsConversion.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -25,8 +25,9 @@ constexpr int DefaultGradient = 5;
 constexpr int BarWidth = 4, BarPitch = 5, MarkerHeight = 2;
 // The overlay starts this many pixels left of the centre per character, 3 pixels from the top.
 constexpr int OverlayCharWidth = 15, OverlayTop = 3;
-// The level indicator under the volume track and its scale, pixels; its width follows the music.
-constexpr QRect LevelPlace(387, 158, 0, 5);
+// The level indicator under the volume track and its scale, pixels: its strokes' length, up to
+// ten times the last bar's height, follows the music; the place reaches past any window's edge.
+constexpr QRect LevelPlace(387, 158, 4096, 5);
 
 // Copies a `width` x `height` block whose top left is (sourceLeft, sourceTop) in `source` to
 // (left, top) in `target`, clipped to `source` and to the first `limitWidth` x `limitHeight` pixels
@@ -55,7 +56,7 @@ QImage gradientPicture(int index) {
 }  // namespace
 
 SpectrumDisplay::SpectrumDisplay(PictureBox& board, QWidget& host, const MainWindowState& state, Mscloll& wheel)
-    : tmrSpectrum(new QTimer(this)), Label9(new QLabel(&host)), board_(board), state_(state),
+    : tmrSpectrum(new QTimer(this)), Label9(new LevelIndicator(&host, LevelPlace, ProgramArtPixmap(QStringLiteral(":/art/level_strokes.png")))), board_(board), state_(state),
       wheel_(wheel) {
     for (int i = 0; i < int(ImageP.size()); ++i)
         ImageP[i] = gradientPicture(i);
@@ -71,11 +72,6 @@ SpectrumDisplay::SpectrumDisplay(PictureBox& board, QWidget& host, const MainWin
     board_.installEventFilter(this);
 
     Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(LevelPlace);
-    Label9->setAutoFillBackground(true);
-    QPalette strokes = Label9->palette();
-    strokes.setBrush(QPalette::Window, QBrush(ProgramArtPixmap(QStringLiteral(":/art/level_strokes.png"))));
-    Label9->setPalette(strokes);
 
     tmrSpectrum->setObjectName(QStringLiteral("tmrSpectrum"));
     tmrSpectrum->setInterval(FrameIntervalMs);
@@ -108,7 +104,7 @@ void SpectrumDisplay::DrawFrame(const float* magnitudes) {
         drawOverlay(canvas, board_.width());
     const int bars = bars_.BarCount();
     const int lastHeight = bars > 0 ? bars_.Height(bars - 1) : 0;
-    Label9->resize((state_.VolumeLevel / 1000) * lastHeight, Label9->height());
+    Label9->SetLevel((state_.VolumeLevel / 1000) * lastHeight);
     if (whole)
         board_.update();
     else if (!changed.isEmpty())

@@ -20,9 +20,9 @@
 #include <array>
 #include <cstdint>
 
+class LevelIndicator;
 class Mscloll;
 class PictureBox;
-class QLabel;
 class QTimer;
 class QWidget;
 struct MainWindowState;
@@ -38,7 +38,7 @@ public:
     SpectrumDisplay(PictureBox& board, QWidget& host, const MainWindowState& state, Mscloll& wheel);
 
     QTimer* tmrSpectrum = nullptr;  // the analyser timer, 52 ms
-    QLabel* Label9 = nullptr;       // the level indicator under the volume track and its scale
+    LevelIndicator* Label9 = nullptr;  // the level indicator under the volume track and its scale
     QImage grad;                    // the gradient the bars are copied from
     std::array<QImage, 6> ImageP;   // the six gradient pictures a board click cycles through
     int16_t GradientIndex = 0;      // the picture the next board click applies

@@ -4,6 +4,7 @@
 #include "EntryRoutine.h"
 #include "Equalizer.h"
 #include "INI.h"
+#include "LevelIndicator.h"
 #include "MainWindowLifecycle.h"
 #include "PictureBox.h"
 #include "SpectrumDisplay.h"
@@ -71,7 +72,7 @@ void TestEqAnalyserWindow::analyserStartsFromItsStoredGradientAndClearsTheName()
     QVERIFY(window);
     SpectrumDisplay& analyser = window->Analyser();
     QVERIFY(analyser.grad == analyser.ImageP[2]);
-    QCOMPARE(analyser.Label9->width(), 0);
+    QCOMPARE(analyser.Label9->Level(), 0);
 
     // "ZARNO" in 515151 is on the board until the first frame.
     const auto nameShown = [&] {

@@ -5,10 +5,11 @@
 #include "EngineTestSupport.h"
 #include "Fixtures.h"
 #include "INI.h"
+#include "LevelIndicator.h"
 #include "PanelHost.h"
+#include "ProgramArt.h"
 #include "SpectrumDisplay.h"
 
-#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -484,16 +485,43 @@ void TestSpectrumDisplay::changedPartIsBandedAsQtKeepsRegions() {
 }
 
 void TestSpectrumDisplay::levelIndicatorFollowsTheLastBar() {
-    Analyser a;
-    QCOMPARE(a.display.Label9->geometry(), QRect(387, 158, 0, 5));
-    a.host.state.VolumeLevel = 5999;
-    Magnitudes m = uniform(0);
-    m[221] = 0.25f;  // bin of the last bar, 220
-    a.draw(m);
-    QCOMPARE(a.display.Label9->width(), 5 * 63);
-    a.display.SetSpectrumWidth(3);
-    a.draw(m);
-    QCOMPARE(a.display.Label9->width(), 0);
+    WatchedAnalyser a(887);
+    QVERIFY(QTest::qWaitForWindowExposed(&a.host.window));
+    LevelIndicator& level = *a.display.Label9;
+    QCOMPARE(level.pos(), QPoint(387, 158));
+    QCOMPARE(level.height(), 5);
+    QCOMPARE(level.Level(), 0);
+    const QRect row(0, 0, 400, 5);
+    const QImage without = onScreen(level, row);
+    const QImage strokes = ProgramArtPixmap(QStringLiteral(":/art/level_strokes.png")).toImage();
+    PaintedArea area;
+    level.installEventFilter(&area);
+    const auto show = [&](int volume, int spectrumWidth) {
+        a.host.state.VolumeLevel = volume;
+        a.display.SetSpectrumWidth(spectrumWidth);
+        Magnitudes m = uniform(0);
+        m[221] = 0.25f;  // bin of bar 220, the last of the 887-pixel board: 63 pixels high
+        area.painted = QRegion();
+        a.draw(m);
+        static_cast<void>(QTest::qWaitFor([&] { return !area.painted.isEmpty(); }, 250));
+        return onScreen(level, row);
+    };
+    // Strokes tiled from the left end over the level's length, what lies below past it.
+    const auto showsLevel = [&](const QImage& shown, int length) {
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x) {
+                const QRgb expected = x < length ? strokes.pixel(x % strokes.width(), y) : without.pixel(x, y);
+                if (shown.pixel(x, y) != expected)
+                    return false;
+            }
+        return true;
+    };
+    QVERIFY(showsLevel(show(5999, 887), 5 * 63));
+    QCOMPARE(level.Level(), 5 * 63);
+    QVERIFY(showsLevel(show(2999, 887), 2 * 63));  // shorter: the window comes back past it
+    QCOMPARE(level.Level(), 2 * 63);
+    QVERIFY(showsLevel(show(5999, 3), 0));  // no bar drawn
+    QCOMPARE(level.Level(), 0);
 }
 
 void TestSpectrumDisplay::timerRunsOnlyWhileTheWindowIsShown() {

@@ -1,17 +1,26 @@
 #include "RealFft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 RealFft::RealFft(int size)
-    : size_(size), turnRe_(std::size_t(size / 2)), turnIm_(std::size_t(size / 2)), reversed_(std::size_t(size / 2)),
-      re_(std::size_t(size / 2)), im_(std::size_t(size / 2)) {
+    : size_(size), turnRe_(std::size_t(size / 2)), turnIm_(std::size_t(size / 2)),
+      stageTurnRe_(std::size_t(std::max(size / 2 - 1, 1))), stageTurnIm_(std::size_t(std::max(size / 2 - 1, 1))),
+      reversed_(std::size_t(size / 2)), re_(std::size_t(size / 2)), im_(std::size_t(size / 2)) {
     const int half = size / 2;
     for (int k = 0; k < half; ++k) {
         const double angle = -2.0 * std::numbers::pi * k / size;
         turnRe_[k] = float(std::cos(angle));
         turnIm_[k] = float(std::sin(angle));
     }
+    // The stage whose butterflies span `span` values uses e^(-2 pi i j / (2 span)) for j below span,
+    // kept from index span - 1 on.
+    for (int span = 1; span < half; span *= 2)
+        for (int j = 0; j < span; ++j) {
+            stageTurnRe_[std::size_t(span - 1 + j)] = turnRe_[std::size_t(j * (half / span))];
+            stageTurnIm_[std::size_t(span - 1 + j)] = turnIm_[std::size_t(j * (half / span))];
+        }
     int bits = 0;
     while ((1 << bits) < half)
         ++bits;
@@ -43,25 +52,29 @@ void RealFft::Transform(const float* input, std::complex<float>* bins) {
     }
 }
 
-// In-place radix-2 decimation in time over re_ and im_, already in bit-reversed order.
+// In-place radix-2 decimation in time over re_ and im_, already in bit-reversed order. Each
+// stage reads its factors in order, so the butterflies of a group run four at a time.
 void RealFft::transformHalf() {
     const int half = size_ / 2;
-    float* re = re_.data();
-    float* im = im_.data();
-    for (int length = 2; length <= half; length *= 2) {
-        const int stride = size_ / length;  // e^(-2 pi i j / length) is turn[j * stride]
-        const int span = length / 2;
-        for (int start = 0; start < half; start += length) {
-            for (int j = 0; j < span; ++j) {
-                const int a = start + j, b = a + span;
-                const float turnRe = turnRe_[j * stride], turnIm = turnIm_[j * stride];
-                const float productRe = turnRe * re[b] - turnIm * im[b];
-                const float productIm = turnRe * im[b] + turnIm * re[b];
-                re[b] = re[a] - productRe;
-                im[b] = im[a] - productIm;
-                re[a] += productRe;
-                im[a] += productIm;
-            }
-        }
+    for (int span = 1; span < half; span *= 2) {
+        const float* const turnRe = stageTurnRe_.data() + (span - 1);
+        const float* const turnIm = stageTurnIm_.data() + (span - 1);
+        for (int start = 0; start < half; start += 2 * span)
+            butterflies(re_.data() + start, im_.data() + start, turnRe, turnIm, span);
+    }
+}
+
+void RealFft::butterflies(float* __restrict re, float* __restrict im, const float* __restrict turnRe,
+                          const float* __restrict turnIm, int span) {
+    float* __restrict upperRe = re + span;
+    float* __restrict upperIm = im + span;
+#pragma GCC ivdep
+    for (int j = 0; j < span; ++j) {
+        const float productRe = turnRe[j] * upperRe[j] - turnIm[j] * upperIm[j];
+        const float productIm = turnRe[j] * upperIm[j] + turnIm[j] * upperRe[j];
+        upperRe[j] = re[j] - productRe;
+        upperIm[j] = im[j] - productIm;
+        re[j] += productRe;
+        im[j] += productIm;
     }
 }

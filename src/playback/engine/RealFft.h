@@ -19,11 +19,14 @@ public:
 
 private:
     void transformHalf();
+    // The `span` butterflies of one group: re/im[j] with re/im[j + span], by the stage's factors.
+    static void butterflies(float* re, float* im, const float* turnRe, const float* turnIm, int span);
 
     // Real and imaginary parts are kept apart: stored and read back as pairs, complex values stall
     // the processor's store forwarding in the butterflies, several times slower.
     const int size_;
     std::vector<float> turnRe_, turnIm_;  // e^(-2 pi i k / size) for k below size / 2
+    std::vector<float> stageTurnRe_, stageTurnIm_;  // the same, in the order each stage uses them
     std::vector<int> reversed_;           // bit-reversed order of the half-size indices
     std::vector<float> re_, im_;          // the packed block, transformed in place
 };

@@ -56,8 +56,9 @@ QImage gradientPicture(int index) {
 }  // namespace
 
 SpectrumDisplay::SpectrumDisplay(PictureBox& board, QWidget& host, const MainWindowState& state, Mscloll& wheel)
-    : tmrSpectrum(new QTimer(this)), Label9(new LevelIndicator(&host, LevelPlace, ProgramArtPixmap(QStringLiteral(":/art/level_strokes.png")))), board_(board), state_(state),
-      wheel_(wheel) {
+    : tmrSpectrum(new QTimer(this)),
+      Label9(new LevelIndicator(&host, LevelPlace, ProgramArtPixmap(QStringLiteral(":/art/level_strokes.png")))),
+      board_(board), state_(state), wheel_(wheel) {
     for (int i = 0; i < int(ImageP.size()); ++i)
         ImageP[i] = gradientPicture(i);
     grad = ImageP[DefaultGradient];

@@ -37,11 +37,11 @@ public:
     // `state`, and gives the focus back to `wheel` after a board click.
     SpectrumDisplay(PictureBox& board, QWidget& host, const MainWindowState& state, Mscloll& wheel);
 
-    QTimer* tmrSpectrum = nullptr;  // the analyser timer, 52 ms
+    QTimer* tmrSpectrum = nullptr;     // the analyser timer, 52 ms
     LevelIndicator* Label9 = nullptr;  // the level indicator under the volume track and its scale
-    QImage grad;                    // the gradient the bars are copied from
-    std::array<QImage, 6> ImageP;   // the six gradient pictures a board click cycles through
-    int16_t GradientIndex = 0;      // the picture the next board click applies
+    QImage grad;                       // the gradient the bars are copied from
+    std::array<QImage, 6> ImageP;      // the six gradient pictures a board click cycles through
+    int16_t GradientIndex = 0;         // the picture the next board click applies
 
     // The bar and marker arithmetic behind the board.
     const SpectrumBars& Bars() const { return bars_; }

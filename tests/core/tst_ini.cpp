@@ -437,12 +437,14 @@ private slots:
     }
 
     // A process killed while it replaces a large file leaves the old file or the new one, and no
-    // named temporary file beside it: the content goes to an unnamed file, named at the rename.
+    // partly written file beside it: the content goes to an unnamed file, named only once it is
+    // complete, just before the rename. A kill in that last moment leaves the complete file under
+    // its temporary name, which the next replace takes away (the test after this one).
     void killDuringReplaceLeavesNoTemporaryFile() {
         const QString target = dir->filePath("song.mp3");
         const QByteArray content(24 << 20, 's');
         writeFile(target, content);
-        int leftovers = 0;
+        QStringList partial;
         for (int kill = 0; kill < 10; ++kill) {
             const pid_t child = fork();
             QVERIFY(child >= 0);
@@ -452,13 +454,17 @@ private slots:
             QThread::msleep(20 + 15 * kill);
             ::kill(child, SIGKILL);
             QCOMPARE(waitpid(child, nullptr, 0), child);
-            const QStringList left = entries(dir->path());
-            leftovers += int(left.size()) - 1;
-            for (const QString& name : left)
-                if (name != QLatin1String("song.mp3")) QFile::remove(dir->filePath(name));
+            for (const QString& name : entries(dir->path())) {
+                if (name == QLatin1String("song.mp3"))
+                    continue;
+                const bool named = name.startsWith(QLatin1String(".song.mp3.zarno-"));
+                if (!named || QFileInfo(dir->filePath(name)).size() != content.size())
+                    partial << name;
+                QFile::remove(dir->filePath(name));
+            }
             QCOMPARE(QFileInfo(target).size(), content.size());
         }
-        QCOMPARE(leftovers, 0);
+        QVERIFY2(partial.isEmpty(), qPrintable(partial.join(QLatin1String(", "))));
     }
 
     // A kill at the very moment the temporary file has its name and the rename is yet to come

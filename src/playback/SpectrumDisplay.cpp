@@ -5,6 +5,7 @@
 #include "MainWindowState.h"
 #include "Mscloll.h"
 #include "PictureBox.h"
+#include "PixelBlock.h"
 #include "ProgramArt.h"
 #include "ProgramFolder.h"
 #include "SettingsConversion.h"
@@ -28,27 +29,6 @@ constexpr int OverlayCharWidth = 15, OverlayTop = 3;
 // The level indicator under the volume track and its scale, pixels: its strokes' length, up to
 // ten times the last bar's height, follows the music; the place reaches past any window's edge.
 constexpr QRect LevelPlace(387, 158, 4096, 5);
-
-// Copies a `width` x `height` block whose top left is (sourceLeft, sourceTop) in `source` to
-// (left, top) in `target`, clipped to `source` and to the first `limitWidth` x `limitHeight` pixels
-// of `target`. Both pictures are 32-bit.
-void copyBlock(QImage& target, int limitWidth, int limitHeight, int left, int top, const QImage& source, int sourceLeft,
-               int sourceTop, int width, int height) {
-    const int firstRow = std::max({0, -top, -sourceTop});
-    const int endRow = std::min({height, limitHeight - top, source.height() - sourceTop});
-    const int firstColumn = std::max({0, -left, -sourceLeft});
-    const int endColumn = std::min({width, limitWidth - left, source.width() - sourceLeft});
-    if (firstColumn >= endColumn || firstRow >= endRow)
-        return;
-    const std::size_t bytes = std::size_t(endColumn - firstColumn) * sizeof(QRgb);
-    uchar* const to = target.bits();  // detaches once, not once a row
-    const qsizetype toStride = target.bytesPerLine(), fromStride = source.bytesPerLine();
-    for (int row = firstRow; row < endRow; ++row)
-        std::memcpy(reinterpret_cast<QRgb*>(to + (top + row) * toStride) + left + firstColumn,
-                    reinterpret_cast<const QRgb*>(source.constBits() + (sourceTop + row) * fromStride) + sourceLeft +
-                        firstColumn,
-                    bytes);
-}
 
 QImage gradientPicture(int index) {
     return ReadProgramArt(QStringLiteral(":/art/gradient%1.png").arg(index)).convertToFormat(QImage::Format_RGB32);
@@ -181,7 +161,7 @@ void SpectrumDisplay::clearBoard(QImage& canvas, const QRegion& area) {
         return;
     }
     for (const QRect& rect : area)
-        copyBlock(canvas, canvas.width(), canvas.height(), rect.left(), rect.top(), background_, rect.left(), rect.top(),
+        CopyPixelBlock(canvas, canvas.width(), canvas.height(), rect.left(), rect.top(), background_, rect.left(), rect.top(),
                   rect.width(), rect.height());
 }
 
@@ -190,9 +170,9 @@ void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {
     for (int i = 0; i < bars_.BarCount(); ++i) {
         const int peak = bars_.PeakHeight(i);
         const int h = bars_.Height(i);
-        copyBlock(canvas, width, height, BarPitch * i, height - peak, grad, 0, gradientHeight - peak - 3, BarWidth,
+        CopyPixelBlock(canvas, width, height, BarPitch * i, height - peak, grad, 0, gradientHeight - peak - 3, BarWidth,
                   MarkerHeight);
-        copyBlock(canvas, width, height, BarPitch * i, height - h, grad, 0, gradientHeight - h, BarWidth, h);
+        CopyPixelBlock(canvas, width, height, BarPitch * i, height - h, grad, 0, gradientHeight - h, BarWidth, h);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "PictureBox.h"
 
+#include "PixelBlock.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-
-#include <cstring>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -46,18 +46,12 @@ bool PictureBox::copyIntoWindowPicture(const QRegion& region) {
     auto* picture = static_cast<QImage*>(device);
     const bool samePixels = picture->format() == QImage::Format_RGB32 ||
                             picture->format() == QImage::Format_ARGB32_Premultiplied;  // RGB32 is opaque ARGB
-    if (!samePixels || picture->depth() != canvas_.depth() || picture->devicePixelRatio() != 1.0)
+    if (!samePixels || picture->devicePixelRatio() != 1.0)
         return false;
-    const QRect pictureRect = picture->rect();
-    for (const QRect& rect : region) {
-        const QRect target = rect.translated(-offset) & pictureRect;
-        const QRect source = target.translated(offset);
-        if (target.isEmpty() || !canvas_.rect().contains(source))
-            continue;
-        const std::size_t bytes = std::size_t(target.width()) * sizeof(QRgb);
-        for (int row = 0; row < target.height(); ++row)
-            std::memcpy(picture->scanLine(target.top() + row) + target.left() * sizeof(QRgb),
-                        canvas_.constScanLine(source.top() + row) + source.left() * sizeof(QRgb), bytes);
+    for (const QRect& rect : region) {  // within the widget, which the canvas covers
+        const QRect target = rect.translated(-offset);
+        CopyPixelBlock(*picture, picture->width(), picture->height(), target.left(), target.top(), canvas_, rect.left(),
+                       rect.top(), rect.width(), rect.height());
     }
     return true;
 }

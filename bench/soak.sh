@@ -8,12 +8,12 @@
 #
 # A sanitizer build runs with the test suite's options: leaks checked at the end with the
 # suppressions of tests/sanitizers/leaks.supp, and any finding ends the run with an error. Its
-# resident memory also holds AddressSanitizer's quarantine of freed blocks, 256 MiB by default,
-# which would keep the figure rising for minutes with nothing leaking; a 16 MiB quarantine fills
-# within the first minute, so the end against minute 1 shows the program's own growth (plus the
-# sanitizer's allocation records, which level off once every path has run). A use after free is
-# still caught while the block is among the last 16 MiB freed. The memory figure to hold against
-# the goal is a plain build's: bench/soak.sh build.
+# quarantine of freed blocks is held to 16 MiB (256 MiB by default, which would fill for the
+# whole soak); a use after free is still caught while the block is among the last 16 MiB freed.
+# Its resident memory is mostly the sanitizer's own (free blocks it cannot hand back, a record of
+# every allocation stack) and rises with the program's heap flat, so there the growth goal is
+# held by the program's live heap, the sanitizer's count of allocated bytes; a plain build
+# (bench/soak.sh build) holds it by its resident memory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-sanitize

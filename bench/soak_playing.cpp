@@ -31,6 +31,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <random>
@@ -49,7 +50,7 @@ namespace {
 constexpr double FileSeconds = 30;
 constexpr int TickMs = 10;           // the stall watch's interval
 constexpr int StallGoalMs = 50;
-constexpr double RssGoalMiB = 2;
+constexpr double MemoryGoalMiB = 2;
 constexpr int MinuteMs = 60000;
 
 struct Playlists {
@@ -122,9 +123,12 @@ double ResidentMiB() {
     return 0;
 }
 
-// Under AddressSanitizer the resident figure also holds the sanitizer's own bookkeeping (the
-// quarantine, its free lists, the allocation stacks); the bytes the program holds allocated are
-// its own growth alone. Negative when the build has no such count.
+// Under AddressSanitizer the resident figure is mostly the sanitizer's: its allocator keeps every
+// block freed in the last 16 MiB out of use, so each size class's pages climb to the most it ever
+// held of live and quarantined blocks together, and it records every distinct allocation stack
+// for good. Both rise for the whole soak with the program's heap flat. The bytes the program
+// holds allocated are its own memory, the figure the growth goal holds there. Negative when the
+// build has no such count.
 double AllocatedMiB() {
 #if defined(__SANITIZE_ADDRESS__)
     return double(__sanitizer_get_current_allocated_bytes()) / (1024 * 1024);
@@ -360,6 +364,11 @@ private:
     long ticks_ = 0, analyserTicks_ = 0;
 };
 
+// Whether the memory held its level, for the report.
+QString GoalText(double growthMiB) {
+    return QStringLiteral("(goal: within %1 MiB: %2)").arg(MemoryGoalMiB).arg(std::abs(growthMiB) <= MemoryGoalMiB ? "held" : "missed");
+}
+
 // Runs the user and the watch for `seconds`; prints a line a minute and the figures at the end.
 void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned seed) {
     User user(window, seed);
@@ -391,13 +400,18 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
         act.start(user.NextDelayMs());
     });
     act.start(user.NextDelayMs());
-    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    // The end is read while the track still plays: Qt closes the window on the way out of the
+    // loop, and an operation after that would find its tabs gone.
+    double endMiB = 0, endAllocatedMiB = 0;
+    QTimer::singleShot(seconds * 1000, qApp, [&] {
+        act.stop();
+        watch.Stop();
+        endMiB = ResidentMiB();
+        endAllocatedMiB = AllocatedMiB();
+        PrintSanitizerStatistics();
+        QCoreApplication::quit();
+    });
     QCoreApplication::exec();
-    act.stop();
-    watch.Stop();
-    const double endMiB = ResidentMiB();
-    const double endAllocatedMiB = AllocatedMiB();
-    PrintSanitizerStatistics();
 
     std::printf("\n%d s, seed %u\noperations:\n", seconds, seed);
     for (int kind = 0; kind < OperationCount; ++kind)
@@ -411,12 +425,15 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
                 watch.overGoalInPauses, watch.longestOutsidePausesMs);
     std::printf("slowest event handler: %.1f ms, %s\n", app.slowestMs, qPrintable(app.slowest));
     std::printf("analyser timer running: %.0f%% of the ticks\n", 100 * watch.AnalyserShare());
-    std::printf("RSS at %d s: %.1f MiB, at the end: %.1f MiB, difference %+.2f MiB (goal: within %.0f MiB)\n",
-                baselineMs / 1000, baselineMiB, endMiB, endMiB - baselineMiB, RssGoalMiB);
-    if (endAllocatedMiB >= 0)
+    const bool sanitized = endAllocatedMiB >= 0;
+    std::printf("RSS at %d s: %.1f MiB, at the end: %.1f MiB, difference %+.2f MiB %s\n", baselineMs / 1000, baselineMiB,
+                endMiB, endMiB - baselineMiB,
+                sanitized ? "(with the sanitizer's free blocks and records)" : qPrintable(GoalText(endMiB - baselineMiB)));
+    if (sanitized)
         std::printf("allocated by the program (the sanitizer's count) at %d s: %.1f MiB, at the end: %.1f MiB, "
-                    "difference %+.2f MiB\n",
-                    baselineMs / 1000, baselineAllocatedMiB, endAllocatedMiB, endAllocatedMiB - baselineAllocatedMiB);
+                    "difference %+.2f MiB %s\n",
+                    baselineMs / 1000, baselineAllocatedMiB, endAllocatedMiB, endAllocatedMiB - baselineAllocatedMiB,
+                    qPrintable(GoalText(endAllocatedMiB - baselineAllocatedMiB)));
 }
 
 int Fail(const char* why) {

@@ -405,6 +405,7 @@ void Soak(TimedApplication& app, frmMainCentr& window, int seconds, unsigned see
     double endMiB = 0, endAllocatedMiB = 0;
     QTimer::singleShot(seconds * 1000, qApp, [&] {
         act.stop();
+        minutes.stop();
         watch.Stop();
         endMiB = ResidentMiB();
         endAllocatedMiB = AllocatedMiB();

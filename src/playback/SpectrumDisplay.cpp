@@ -161,8 +161,8 @@ void SpectrumDisplay::clearBoard(QImage& canvas, const QRegion& area) {
         return;
     }
     for (const QRect& rect : area)
-        CopyPixelBlock(canvas, canvas.width(), canvas.height(), rect.left(), rect.top(), background_, rect.left(), rect.top(),
-                  rect.width(), rect.height());
+        CopyPixelBlock(canvas, canvas.width(), canvas.height(), rect.left(), rect.top(), background_, rect.left(),
+                       rect.top(), rect.width(), rect.height());
 }
 
 void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {
@@ -171,7 +171,7 @@ void SpectrumDisplay::drawBars(QImage& canvas, int width, int height) {
         const int peak = bars_.PeakHeight(i);
         const int h = bars_.Height(i);
         CopyPixelBlock(canvas, width, height, BarPitch * i, height - peak, grad, 0, gradientHeight - peak - 3, BarWidth,
-                  MarkerHeight);
+                       MarkerHeight);
         CopyPixelBlock(canvas, width, height, BarPitch * i, height - h, grad, 0, gradientHeight - h, BarWidth, h);
     }
 }

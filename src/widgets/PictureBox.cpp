@@ -27,10 +27,11 @@ void PictureBox::PrintCentred(const QString& text, const QFont& font) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-    if (canvas_.rect().contains(rect()) && copyIntoWindowPicture(event->region()))
+    const bool covered = canvas_.rect().contains(rect());
+    if (covered && copyIntoWindowPicture(event->region()))
         return;
     QPainter painter(this);  // clipped to the event's region already
-    if (!canvas_.rect().contains(rect()))
+    if (!covered)
         painter.fillRect(rect(), palette().window());
     painter.drawImage(0, 0, canvas_);
 }
